@@ -1,0 +1,43 @@
+#include "shell/notice_page.h"
+
+#include "ui/draw_helpers.h"
+#include "ui/mouse.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
+#include "ui/screen.h"
+#include "ui/types.h"
+
+namespace shell {
+
+using namespace platform;
+
+void ShowDisabledNotice(std::string_view title) {
+  ui::ClearScreen();
+  ui::DrawTitleBar(ui::CutText(title, ui::kLongTextLength), ui::TitleBarStyle);
+  ui::DrawStyledText("Sorry, this section has been disabled.", 30, 200, ui::BodyText);
+  SetColor(1);
+  SetLineStyle(kSolidLine, 0, kThickWidth);
+  const int box_width = 128;
+  const int left = (GetMaxX() + 1 - box_width) / 2;
+  const int right = left + box_width;
+  const int bottom = GetMaxY() - 20;
+  const int top = bottom - 30;
+  if (ui::MousePresent) ui::HideMouse();
+  ui::DrawRoundedBox(left, top, right, bottom);
+  if (ui::MousePresent) ui::ShowMouse();
+  SetColor(0);
+  ui::DrawStyledText("OK", (left + right) / 2 - 10, (bottom + top) / 2 - 2, ui::BodyTextBold);
+}
+
+void WaitKeyOrClick() {
+  for (;;) {
+    if (ui::MousePresent) {
+      int x = 0, y = 0, buttons = 0;
+      ui::ReadMouse(&x, &y, &buttons);
+      if (ui::IsClick(buttons)) return;
+    }
+    if (KeyPressed()) return;
+  }
+}
+
+}  // namespace shell

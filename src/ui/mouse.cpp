@@ -1,0 +1,32 @@
+#include "ui/mouse.h"
+
+#include "ui/platform/device.h"
+#include "ui/platform/graphics.h"
+
+namespace ui {
+
+bool ResetMouse(int* buttons) {
+  int count = 0;
+  const bool present = platform::CurrentDevice().MouseReset(&count);
+  if (buttons != nullptr) *buttons = present ? count : 0;
+  return present;
+}
+
+void ShowMouse() { platform::CurrentDevice().MouseShow(); }
+void HideMouse() { platform::CurrentDevice().MouseHide(); }
+
+void ReadMouse(int* x, int* y, int* buttons) {
+  const platform::MouseReading reading = platform::CurrentDevice().MouseRead();
+  *x = reading.x;
+  *y = reading.y;
+  *buttons = reading.buttons;
+}
+
+void SetMousePosition(int x, int y) { platform::CurrentDevice().MouseSetPosition(x, y); }
+void SetMouseYRange(int min_y, int max_y) {
+  platform::CurrentDevice().MouseSetYRange(min_y, max_y);
+}
+void LimitMouseY(int min_y, int max_y) { SetMouseYRange(min_y, max_y); }
+void ReleaseMouseY() { SetMouseYRange(0, platform::GetMaxY()); }
+
+}  // namespace ui

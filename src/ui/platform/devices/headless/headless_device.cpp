@@ -1,0 +1,174 @@
+#include "ui/platform/devices/headless/headless_device.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace headless {
+
+namespace {
+constexpr int64_t kUsPerMs = 1000;
+constexpr int64_t kUsPerDay = 24LL * 3600 * 1'000'000;
+constexpr int64_t kNoonUs = 12LL * 3600 * 1'000'000;
+}  // namespace
+
+HeadlessDevice::HeadlessDevice() : day_offset_us_(kNoonUs) { mouse_.Reset(); }
+
+void HeadlessDevice::PushKey(int code) { keys_.push_back(code & 0xFF); }
+
+void HeadlessDevice::PushExtendedKey(int scan_code) {
+  keys_.push_back(platform::keys::kExtended);
+  keys_.push_back(scan_code & 0xFF);
+}
+
+void HeadlessDevice::SetMouse(int x, int y, int buttons) {
+  click_pending_ = false;
+  mouse_.MoveTo(x, y);
+  mouse_.SetButtons(buttons);
+}
+
+void HeadlessDevice::ClickMouse(int x, int y, int buttons) {
+  mouse_.MoveTo(x, y);
+  mouse_.SetButtons(buttons);
+  click_pending_ = true;
+}
+
+void HeadlessDevice::ReleaseClick() {
+  if (!click_pending_) return;
+  click_pending_ = false;
+  mouse_.SetButtons(0);
+}
+
+void HeadlessDevice::SetTimeOfDay(const platform::TimeOfDay& t) {
+  const int64_t wanted =
+      ((static_cast<int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 1'000'000 +
+      static_cast<int64_t>(t.hundredths) * 10'000;
+  day_offset_us_ = wanted - clock_us_;
+}
+
+std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
+  std::vector<uint8_t> rgb;
+  if (frame_ == nullptr) return rgb;
+  rgb.resize(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3);
+  size_t out = 0;
+  for (uint8_t index : frame_->pixels) {
+    const platform::Rgb c = frame_->colors[index & 15];
+    rgb[out++] = c.r;
+    rgb[out++] = c.g;
+    rgb[out++] = c.b;
+  }
+  return rgb;
+}
+
+bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* error) const {
+  std::vector<uint8_t> rgb = SnapshotRgb();
+  if (rgb.empty()) {
+    rgb.assign(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3, 0);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = platform::kScreenWidth;
+  image.height = platform::kScreenHeight;
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    if (error != nullptr) *error = image.message[0] != '\0' ? image.message : "cannot write PNG";
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+std::string HeadlessDevice::TonesText() const {
+  std::ostringstream out;
+  for (const ToneRecord& tone : tones_) {
+    const int64_t duration = tone.duration_ms >= 0 ? tone.duration_ms : clock_us_ / kUsPerMs - tone.start_ms;
+    out << tone.start_ms << ' ' << tone.freq_hz << ' ' << duration << '\n';
+  }
+  return out.str();
+}
+
+bool HeadlessDevice::OpenDisplay(const platform::Frame* frame) {
+  frame_ = frame;
+  return true;
+}
+
+void HeadlessDevice::CloseDisplay() { ToneStop(); }
+
+void HeadlessDevice::AdvanceUs(int64_t us) { clock_us_ += us; }
+
+void HeadlessDevice::InputPoll() {
+  ++input_polls_;
+  AdvanceUs(platform::kPollSlotUs);
+  if (input_hook_) input_hook_();
+}
+
+bool HeadlessDevice::KeyWaiting() { return !keys_.empty(); }
+
+int HeadlessDevice::TakeKey() {
+  if (keys_.empty()) return -1;
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void HeadlessDevice::WaitForKey() {
+  while (keys_.empty()) {
+    if (!input_hook_) throw platform::ProgramExit{3};
+    InputPoll();
+  }
+}
+
+bool HeadlessDevice::MouseReset(int* buttons) {
+  mouse_.Reset();
+  if (buttons != nullptr) *buttons = mouse_present_ ? 2 : 0;
+  return mouse_present_;
+}
+
+void HeadlessDevice::MouseShow() { mouse_.Show(); }
+void HeadlessDevice::MouseHide() { mouse_.Hide(); }
+
+platform::MouseReading HeadlessDevice::MouseRead() {
+  ++mouse_reads_;
+  const platform::MouseReading reading = mouse_.Read();
+  if (click_pending_ && reading.buttons != 0) ReleaseClick();
+  return reading;
+}
+
+void HeadlessDevice::MouseSetPosition(int x, int y) { mouse_.MoveTo(x, y); }
+void HeadlessDevice::MouseSetYRange(int min_y, int max_y) { mouse_.SetYRange(min_y, max_y); }
+
+int64_t HeadlessDevice::Millis() { return clock_us_ / kUsPerMs; }
+
+void HeadlessDevice::Wait(int ms) {
+  if (ms > 0) AdvanceUs(static_cast<int64_t>(ms) * kUsPerMs);
+}
+
+platform::TimeOfDay HeadlessDevice::TimeNow() {
+  int64_t us = (day_offset_us_ + clock_us_) % kUsPerDay;
+  if (us < 0) us += kUsPerDay;
+  platform::TimeOfDay t;
+  t.hundredths = static_cast<int>((us / 10'000) % 100);
+  const int64_t seconds = us / 1'000'000;
+  t.second = static_cast<int>(seconds % 60);
+  t.minute = static_cast<int>((seconds / 60) % 60);
+  t.hour = static_cast<int>(seconds / 3600);
+  return t;
+}
+
+void HeadlessDevice::ToneStart(int freq_hz) {
+  ToneStop();
+  tones_.push_back(ToneRecord{Millis(), freq_hz, -1});
+}
+
+void HeadlessDevice::ToneStop() {
+  if (!tones_.empty() && tones_.back().duration_ms < 0) {
+    tones_.back().duration_ms = Millis() - tones_.back().start_ms;
+  }
+}
+
+void* HeadlessDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
+
+void HeadlessDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
+
+}  // namespace headless

@@ -1,0 +1,39 @@
+// The thermo-script language: one command a line, blank lines and lines starting with '#'
+// ignored. Parsing checks every line before anything runs; a bad line is reported as
+// "line N: reason".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/platform/device.h"
+
+namespace headless {
+
+struct ScriptCommand {
+  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones };
+  Kind kind = Kind::kKey;
+  int line = 0;
+  std::vector<int> codes;  // kKey: the bytes of one key (two for an extended key)
+  int x = 0, y = 0, buttons = 0;  // kMouse, kClick
+  int64_t polls = 1;              // kWait
+  platform::TimeOfDay time;       // kTime
+  std::size_t bytes = 0;          // kHeap
+  std::string path;               // kSnap, kTones
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // empty when the whole script is good
+  bool ok() const { return error.empty(); }
+};
+
+ParsedScript ParseScript(std::string_view text);
+
+// The bytes of a key name ("a", "Enter", "F1", "Ctrl+S", ...); empty when the name is unknown.
+std::vector<int> KeyCodesFromName(std::string_view name);
+
+}  // namespace headless

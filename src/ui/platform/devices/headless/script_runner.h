@@ -1,0 +1,42 @@
+// Delivers a parsed script to the program through the headless device. Each command is carried
+// out at an input poll, the first one that finds no key waiting once the previous command is
+// done: a key is done when the program has read it, mouse and click after one more input poll,
+// wait N after N more input polls. When the commands run out before the program ends, the
+// runner stops the program with exit code 3.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/platform/devices/headless/headless_device.h"
+#include "ui/platform/devices/headless/script.h"
+
+namespace headless {
+
+// Exit code when the script ends before the program does, and for a bad script.
+inline constexpr int kScriptEndedExit = 3;
+inline constexpr int kBadScriptExit = 2;
+
+class ScriptRunner {
+ public:
+  ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands);
+  // Installs the runner as the device's input hook.
+  void Attach();
+  // One input poll's worth of delivery.
+  void OnInputPoll();
+  bool Finished() const { return next_ >= commands_.size() && pending_ == Pending::kNone; }
+
+ private:
+  enum class Pending { kNone, kKeyRead, kOnePoll, kPolls };
+  void Execute(const ScriptCommand& command);
+
+  HeadlessDevice& device_;
+  std::vector<ScriptCommand> commands_;
+  std::size_t next_ = 0;
+  Pending pending_ = Pending::kNone;
+  int64_t polls_left_ = 0;
+};
+
+}  // namespace headless

@@ -1,0 +1,118 @@
+#include "ui/platform/devices/sdl/keyboard_input.h"
+
+#include <SDL_keycode.h>
+
+#include "ui/platform/device.h"
+
+namespace sdl {
+
+namespace keys = platform::keys;
+
+bool KeyFifo::Push(DosKey key) {
+  if (count_ == kCapacity) return false;
+  keys_[(head_ + count_) % kCapacity] = key;
+  ++count_;
+  return true;
+}
+
+int KeyFifo::Take() {
+  if (pending_scan_ >= 0) {
+    const int scan = pending_scan_;
+    pending_scan_ = -1;
+    return scan;
+  }
+  if (count_ == 0) return -1;
+  const DosKey key = keys_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  if (key.extended) {
+    pending_scan_ = key.code;
+    return keys::kExtended;
+  }
+  return key.code;
+}
+
+void KeyFifo::Clear() {
+  head_ = 0;
+  count_ = 0;
+  pending_scan_ = -1;
+}
+
+namespace {
+
+constexpr DosKey Plain(int code) { return DosKey{false, static_cast<uint8_t>(code)}; }
+constexpr DosKey Extended(int scan) { return DosKey{true, static_cast<uint8_t>(scan)}; }
+
+KeyPressMeaning Deliver(DosKey key) { return KeyPressMeaning{KeyPress::kKey, key}; }
+
+// The navigation block and, with Num Lock off, the keypad keys that double as it.
+bool NavigationKey(SDL_Scancode scancode, bool num_lock, DosKey* key) {
+  struct Entry {
+    SDL_Scancode grey;
+    SDL_Scancode keypad;
+    int scan;
+  };
+  static constexpr Entry kTable[] = {
+      {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, keys::kHome},
+      {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, keys::kUp},
+      {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, keys::kPgUp},
+      {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, keys::kLeft},
+      {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, keys::kRight},
+      {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, keys::kEnd},
+      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, keys::kDown},
+      {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, keys::kPgDn},
+      {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, keys::kIns},
+      {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, keys::kDel},
+  };
+  for (const Entry& entry : kTable) {
+    if (scancode == entry.grey || (!num_lock && scancode == entry.keypad)) {
+      *key = Extended(entry.scan);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  const bool num_lock = (modifiers & KMOD_NUM) != 0;
+
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
+    return KeyPressMeaning{KeyPress::kToggleFullscreen, {}};
+  }
+  if (enter) return Deliver(Plain(keys::kEnter));
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+      return Deliver(Plain(keys::kEscape));
+    case SDL_SCANCODE_BACKSPACE:
+      return Deliver(Plain(keys::kBackspace));
+    case SDL_SCANCODE_TAB:
+      return Deliver(Plain(keys::kTab));
+    default:
+      break;
+  }
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+    return Deliver(Extended(keys::kF1 + (scancode - SDL_SCANCODE_F1)));
+  }
+  DosKey navigation;
+  if (NavigationKey(scancode, num_lock, &navigation)) return Deliver(navigation);
+  // Ctrl+letter types no text; Ctrl+Alt is left alone, being AltGr on some systems.
+  if (ctrl && !alt && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return Deliver(Plain(1 + (scancode - SDL_SCANCODE_A)));
+  }
+  return KeyPressMeaning{};
+}
+
+void PushTypedText(std::string_view utf8, KeyFifo& fifo) {
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Bytes of multi-byte characters are all 0x80 or above, so they are skipped with them.
+    if (byte >= 32 && byte < 127) fifo.Push(Plain(byte));
+  }
+}
+
+}  // namespace sdl

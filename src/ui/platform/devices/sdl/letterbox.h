@@ -1,0 +1,36 @@
+// Where the 640x480 picture sits in a window: window sizes as whole multiples of the picture, the
+// picture fitted into any area with 4:3 kept and centred (black borders around it), and the
+// mapping between points of the area and picture pixels both ways.
+//
+// An "area" is measured in whatever unit its size is given in: window coordinates for the mouse,
+// drawable pixels for rendering (they differ on high-DPI displays; the proportions do not).
+#pragma once
+
+namespace sdl {
+
+struct PicturePlace {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PicturePlace&) const = default;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The largest whole multiple of 640x480 that fits inside width x height; 1 when even 640x480
+// does not fit.
+int LargestWholeMultiple(int width, int height);
+
+// The picture as large as fits in area_w x area_h with 4:3 kept, centred.
+PicturePlace FitPicture(int area_w, int area_h);
+
+// The picture pixel under point (x, y) of the area. Points in the borders give pixels outside
+// 0..639 x 0..479; the caller clamps.
+Point AreaToPicture(const PicturePlace& place, int x, int y);
+
+// The point of the area at the centre of picture pixel (px, py). When the picture is shown at
+// least at its own size, AreaToPicture gives (px, py) back.
+Point PictureToArea(const PicturePlace& place, int px, int py);
+
+}  // namespace sdl

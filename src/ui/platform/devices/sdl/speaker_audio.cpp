@@ -1,0 +1,88 @@
+#include "ui/platform/devices/sdl/speaker_audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace sdl {
+
+SquareWave::SquareWave(int sample_rate_hz)
+    : sample_rate_hz_(sample_rate_hz > 0 ? sample_rate_hz : 48000),
+      level_step_(1.0 / std::max(1.0, sample_rate_hz_ * kRampSeconds)) {}
+
+void SquareWave::Fill(int freq_hz, float* out, int count) {
+  const bool playable = freq_hz > 0 && freq_hz < sample_rate_hz_ / 2;
+  if (playable) {
+    // A tone starting from silence begins at the start of a period.
+    if (level_ == 0.0) phase_ = 0.0;
+    freq_hz_ = freq_hz;
+  }
+  const double target = playable ? 1.0 : 0.0;
+  if (level_ == 0.0 && target == 0.0) {
+    std::fill(out, out + count, 0.0f);
+    return;
+  }
+  const double phase_step = freq_hz_ / sample_rate_hz_;
+  for (int i = 0; i < count; ++i) {
+    if (level_ < target) {
+      level_ = std::min(target, level_ + level_step_);
+    } else if (level_ > target) {
+      level_ = std::max(target, level_ - level_step_);
+    }
+    const float sign = phase_ < 0.5 ? 1.0f : -1.0f;
+    out[i] = sign * kPeak * static_cast<float>(level_);
+    phase_ += phase_step;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+  }
+}
+
+SpeakerAudio::~SpeakerAudio() { Close(); }
+
+bool SpeakerAudio::Open() {
+  if (device_ != 0) return true;
+  if (!subsystem_started_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_started_ = true;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = 48000;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = 256;
+  wanted.callback = &SpeakerAudio::FillBuffer;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  // Format and channel count are converted by SDL if the output differs; the rate and buffer
+  // size are taken as the output offers them.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_started_ = false;
+    return false;
+  }
+  wave_ = std::make_unique<SquareWave>(obtained.freq);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SpeakerAudio::Close() {
+  freq_hz_.store(0);
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
+    device_ = 0;
+  }
+  wave_.reset();
+  if (subsystem_started_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_started_ = false;
+  }
+}
+
+void SDLCALL SpeakerAudio::FillBuffer(void* self, Uint8* stream, int len) {
+  auto* speaker = static_cast<SpeakerAudio*>(self);
+  speaker->wave_->Fill(speaker->freq_hz_.load(), reinterpret_cast<float*>(stream),
+                       len / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace sdl

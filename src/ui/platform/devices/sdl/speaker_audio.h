@@ -1,0 +1,63 @@
+// The PC speaker on the desktop: a square-wave tone played through SDL audio.
+//
+// The program's thread only says which tone should sound (an atomic frequency, 0 for silence);
+// the audio callback reads it at the start of every buffer and runs the generator. Buffers are
+// small (256 samples at 48 kHz, about 5 ms) so the 15 ms halves of a click are heard as two
+// pitches. With no audio device everything still works, silently.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <memory>
+
+namespace sdl {
+
+// The speaker's waveform: a square wave whose amplitude ramps over about a millisecond when a
+// tone starts or stops, so switching does not click loudly. A change of frequency keeps the
+// phase, so consecutive tones join without a gap or a jump.
+class SquareWave {
+ public:
+  static constexpr float kPeak = 0.25f;
+  static constexpr double kRampSeconds = 0.001;
+
+  explicit SquareWave(int sample_rate_hz);
+
+  // Fills count samples of the tone freq_hz (0 or less: silence, after ramping down the tone
+  // that was sounding). Frequencies above half the sample rate cannot be played and are silent.
+  void Fill(int freq_hz, float* out, int count);
+
+ private:
+  double sample_rate_hz_;
+  double level_step_;      // amplitude change per sample while ramping
+  double phase_ = 0.0;     // 0..1 through one period
+  double freq_hz_ = 0.0;   // the frequency sounding (kept while ramping down)
+  double level_ = 0.0;     // 0..1
+};
+
+class SpeakerAudio {
+ public:
+  SpeakerAudio() = default;
+  SpeakerAudio(const SpeakerAudio&) = delete;
+  SpeakerAudio& operator=(const SpeakerAudio&) = delete;
+  ~SpeakerAudio();
+
+  // Starts SDL audio and opens the default output; false (and silence from then on) when there
+  // is none.
+  bool Open();
+  void Close();
+  bool IsOpen() const { return device_ != 0; }
+
+  void ToneStart(int freq_hz) { freq_hz_.store(freq_hz > 0 ? freq_hz : 0); }
+  void ToneStop() { freq_hz_.store(0); }
+
+ private:
+  static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_started_ = false;
+  std::atomic<int> freq_hz_{0};        // written by the program, read by the callback
+  std::unique_ptr<SquareWave> wave_;   // used only by the callback while the device is open
+};
+
+}  // namespace sdl

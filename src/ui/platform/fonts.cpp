@@ -1,0 +1,147 @@
+// Metrics and strokes of the four text fonts.
+//
+// The stroked fonts scale the Hershey glyphs with their own factors: one vertical scale per font
+// and a horizontal factor per class of character (blank, digits, capitals, lower case, comma,
+// other punctuation), in pixels per Hershey unit at size 4, times the size factor. The pages
+// place pieces of text at fixed pixels next to other text, so these factors are tuned to the
+// widths those coordinates need (tests/platform/font_metrics_test.cpp pins them). A glyph's
+// strokes use the same horizontal factor as its advance, so what is drawn fills what is measured.
+//
+// Codes a stroked font has no glyph for draw nothing and take no room.
+
+#include "ui/platform/fonts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ui/platform/hershey_tables.h"
+
+namespace platform::fonts {
+
+namespace {
+
+constexpr int kBitmapFont = 0;
+constexpr int kBitmapCell = 8;
+constexpr int kCapitalDeltaCode = 131;
+constexpr int kSmallBetaCode = 153;
+
+// Size 1..10 as a multiple of the font's own scale (size 4).
+constexpr std::array<double, kMaxSize> kSizeFactor = {3.0 / 5, 2.0 / 3, 3.0 / 4, 1.0, 4.0 / 3,
+                                                      5.0 / 3, 2.0,     5.0 / 2, 3.0, 4.0};
+
+enum CharClass { kBlank, kDigit, kCapital, kLowerCase, kComma, kPunctuation, kClassCount };
+
+struct StrokedFontSpec {
+  const hershey::Face* face;
+  std::array<double, kClassCount> horizontal;  // pixels per Hershey unit at size 4, by class
+  double vertical;                             // pixels per Hershey unit at size 4
+};
+
+// Indexed by font number; entry 0 (the bitmap font) is unused.
+const std::array<StrokedFontSpec, kFontCount> kStrokedFonts = {{
+    {nullptr, {}, 0.0},
+    // triplex (rowmant): narrowed so the longest title fits the screen
+    {&hershey::kTriplexFace, {0.80, 0.80, 0.80, 0.80, 0.80, 0.80}, 1.15},
+    // small (rowmans): letters and digits narrower than the blank
+    {&hershey::kSmallFace, {0.3625, 0.325, 0.335, 0.34, 0.45, 0.285}, 0.3675},
+    // sans-serif (futural)
+    {&hershey::kSansFace, {0.90, 0.93, 0.93, 0.93, 0.93, 0.93}, 0.93},
+}};
+
+CharClass char_class(unsigned char c) {
+  if (c == ' ') return kBlank;
+  if (c >= '0' && c <= '9') return kDigit;
+  if ((c >= 'A' && c <= 'Z') || c == kCapitalDeltaCode) return kCapital;
+  if ((c >= 'a' && c <= 'z') || c == kSmallBetaCode) return kLowerCase;
+  if (c == ',') return kComma;
+  return kPunctuation;
+}
+
+// Per glyph, precomputed once: the horizontal factor at size 4 and the advance it gives.
+struct GlyphMetrics {
+  double horizontal = 0.0;
+  double advance = 0.0;
+};
+
+using FontMetrics = std::array<GlyphMetrics, 256>;
+
+const std::array<FontMetrics, kFontCount>& metrics() {
+  static const std::array<FontMetrics, kFontCount> table = [] {
+    std::array<FontMetrics, kFontCount> result{};
+    for (int font = 1; font < kFontCount; ++font) {
+      const StrokedFontSpec& spec = kStrokedFonts[font];
+      for (int code = 0; code < 256; ++code) {
+        const hershey::Glyph& glyph = spec.face->glyphs[code];
+        if (!glyph.defined) continue;
+        const double factor = spec.horizontal[char_class(static_cast<unsigned char>(code))];
+        result[font][code] = {factor, glyph.width * factor};
+      }
+    }
+    return result;
+  }();
+  return table;
+}
+
+int clamp_font(int font) { return std::clamp(font, 0, kFontCount - 1); }
+int clamp_size(int size) { return std::clamp(size, kMinSize, kMaxSize); }
+int round_px(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+int TextWidth(int font, int size, std::string_view text) {
+  font = clamp_font(font);
+  size = clamp_size(size);
+  if (font == kBitmapFont) return kBitmapCell * size * static_cast<int>(text.size());
+  const FontMetrics& glyphs = metrics()[font];
+  double total = 0.0;
+  for (unsigned char c : text) total += glyphs[c].advance;
+  return round_px(total * kSizeFactor[size - 1]);
+}
+
+int TextHeight(int font, int size) {
+  font = clamp_font(font);
+  size = clamp_size(size);
+  if (font == kBitmapFont) return kBitmapCell * size;
+  return round_px(hershey::kCapHeight * kStrokedFonts[font].vertical * kSizeFactor[size - 1]);
+}
+
+void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text, StrokeSink sink,
+                 void* context) {
+  font = clamp_font(font);
+  size = clamp_size(size);
+  if (font == kBitmapFont) return;
+  const StrokedFontSpec& spec = kStrokedFonts[font];
+  const FontMetrics& glyphs = metrics()[font];
+  const double size_factor = kSizeFactor[size - 1];
+  const double vertical = spec.vertical * size_factor;
+
+  double advanced = 0.0;  // at size 4
+  for (unsigned char c : text) {
+    const hershey::Glyph& glyph = spec.face->glyphs[c];
+    const int pen_x = x + round_px(advanced * size_factor);
+    advanced += glyphs[c].advance;
+    if (!glyph.defined) continue;
+
+    const double horizontal = glyphs[c].horizontal * size_factor;
+    const hershey::Vertex* vertex = spec.face->vertices + glyph.first;
+    const hershey::Vertex* end = vertex + glyph.count;
+    bool have_last = false;
+    int last_x = 0;
+    int last_y = 0;
+    for (; vertex != end; ++vertex) {
+      if (vertex->x == hershey::kPenUp) {
+        have_last = false;
+        continue;
+      }
+      const int px = pen_x + round_px((vertex->x - glyph.left) * horizontal);
+      const int py = baseline_y + round_px((vertex->y - hershey::kBaseline) * vertical);
+      if (have_last) sink(context, last_x, last_y, px, py);
+      last_x = px;
+      last_y = py;
+      have_last = true;
+    }
+  }
+}
+
+}  // namespace platform::fonts

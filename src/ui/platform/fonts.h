@@ -1,0 +1,39 @@
+// The four text fonts and their metrics. Font 0 is our 8x8 bitmap font; fonts 1-3 (triplex,
+// small, sans-serif) are stroked fonts compiled in from Hershey glyph data. The graphics layer
+// places and justifies text; this module says how wide a string is and where its strokes or
+// bitmap pixels go.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform::fonts {
+
+inline constexpr int kFontCount = 4;
+inline constexpr int kMinSize = 1;
+inline constexpr int kMaxSize = 10;
+
+// Width in pixels of text in font 0..3 at size 1..10. For stroked fonts each character's advance
+// is fractional; the width is the rounded sum, and the pen position of character i is the rounded
+// sum of the advances before it, so widths of pieces add up with the whole.
+int TextWidth(int font, int size, std::string_view text);
+
+// Height in pixels used for layout (TextHeight): the capital height of a stroked font, 8 x size
+// for the bitmap font. It does not depend on the text.
+int TextHeight(int font, int size);
+
+// Receives one stroke segment in screen pixels.
+using StrokeSink = void (*)(void* context, int x1, int y1, int x2, int y2);
+
+// Stroked fonts (1-3): the strokes of text drawn with its left end at x and its baseline at
+// baseline_y. Capitals stand on baseline_y and their top row is baseline_y - TextHeight (within
+// a pixel); descenders go below. Codes the font has no glyph for (control codes, codes above
+// 127 except the sans-serif font's 131 and 153) draw nothing and take no width.
+void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text,
+                 StrokeSink sink, void* context);
+
+// Bitmap font (0): 8 rows of the character's 8x8 cell, bit 7 the leftmost pixel. Characters
+// outside 32..126 are blank.
+const uint8_t* BitmapGlyph(unsigned char c);
+
+}  // namespace platform::fonts

@@ -1,0 +1,10 @@
+#include "ui/platform/speaker.h"
+
+#include "ui/platform/device.h"
+
+namespace platform {
+
+void Sound(int freq_hz) { CurrentDevice().ToneStart(freq_hz); }
+void NoSound() { CurrentDevice().ToneStop(); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Waiting and the clocks, all through the device so that the headless clock can jump.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/platform/device.h"
+
+namespace platform {
+
+void Delay(int delay_ms);
+int64_t Millis();
+TimeOfDay GetTimeOfDay();
+
+}  // namespace platform
