@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "shell/menu_tree.h"
+#include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
 #include "ui/platform/program_exit.h"
@@ -45,6 +46,7 @@ void RunTutorial() {
   ui::ForegroundColor = 15;
   ui::InitScreen();
   ui::SetMenuColors();
+  ui::SetButtonColors();
 
   SetMainMenu();
   ui::ClearScreen();

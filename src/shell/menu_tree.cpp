@@ -1,11 +1,13 @@
 #include "shell/menu_tree.h"
 
-#include "shell/activities.h"
+#include "expansion/fluid_problem.h"
+#include "maxwell/experiment.h"
 #include "shell/notice_page.h"
 #include "ui/arrows.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
+#include "vanderwaals/plots_pages.h"
 
 // Contents: line constructors; the sub-menus; the five topic menus; the level loop.
 
@@ -29,7 +31,7 @@ const MenuLevel kThermalExpansion = {
         Notice("2. Theory:  One Dimensional Expansion", "ONE DIMENSIONAL EXPANSION"),
         Notice("3. Theory:  2 and 3 Dimensions", "TWO DIMENSIONAL EXPANSION"),
         Notice("4. One Dimensional Problem", "BRIDGE  EXPANSION"),
-        Activity("5. Fluid Expansion Problem", RunFluidProblem),
+        Activity("5. Fluid Expansion Problem", expansion::RunFluidProblem),
         Leave("6. Quit"),
     },
     {5},
@@ -123,7 +125,7 @@ const MenuLevel kVanDerWaalsGas = {
     {
         Notice("1. Volume of the Molecules", "VOLUME  OF  THE  MOLECULES"),
         Notice("2. Force between Molecules", "VAN DER WAALS PRESSURE CORRECTION"),
-        Activity("3. Plots of the Van Der Waals Equation", RunPlotsIntroduction),
+        Activity("3. Plots of the Van Der Waals Equation", vanderwaals::RunPlotsIntroduction),
         Notice("4. Condensation", "CONDENSATION"),
         Notice("5. When to Use Ideal Gas and Van Der Waals", "WHEN TO USE VAN DER WAALS"),
         Leave("6. Quit"),
@@ -318,7 +320,7 @@ const MenuLevel kMaxwellsSpeedDistribution = {
     "MAXWELL'S  SPEED  DISTRIBUTION",
     {
         Notice("1. Theory", "MAXWELL'S SPEEDS - THEORY"),
-        Activity("2. Experiment", RunMaxwellExperiment),
+        Activity("2. Experiment", maxwell::RunMaxwellExperiment),
         Leave("3. Quit"),
     },
     {2},

@@ -30,10 +30,11 @@ void ShowDisabledNotice(std::string_view title) {
 }
 
 void WaitKeyOrClick() {
+  if (ui::MousePresent) ui::StartControlMouse();
   for (;;) {
     if (ui::MousePresent) {
       int x = 0, y = 0, buttons = 0;
-      ui::ReadMouse(&x, &y, &buttons);
+      ui::ReadControlMouse(&x, &y, &buttons);
       if (ui::IsClick(buttons)) return;
     }
     if (KeyPressed()) return;

@@ -104,7 +104,10 @@ void DrawMenu(const TextLines& items) {
     SetColor(MenuStyle.Text);
     OutTextXY(r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2, items[i]);
   }
-  if (MousePresent) ShowMouse();
+  if (MousePresent) {
+    ShowMouse();
+    StartControlMouse();
+  }
   ShownChoice = MenuChoice;
   ShowItemFocus(MenuChoice);
   EndDraw();
@@ -117,7 +120,7 @@ int PollMenu() {
   int result = 0;
   if (MousePresent) {
     int x = 0, y = 0, buttons = 0;
-    ReadMouse(&x, &y, &buttons);
+    ReadControlMouse(&x, &y, &buttons);
     if (IsClick(buttons)) {
       for (int i = 1; i <= MenuCount; ++i) {
         const BoxRect& r = MenuRect[i];

@@ -5,6 +5,11 @@
 
 namespace ui {
 
+namespace {
+// True from the start of a control that found a button down until all buttons are up.
+bool held_press_ignored = false;
+}  // namespace
+
 bool ResetMouse(int* buttons) {
   int count = 0;
   const bool present = platform::CurrentDevice().MouseReset(&count);
@@ -20,6 +25,23 @@ void ReadMouse(int* x, int* y, int* buttons) {
   *x = reading.x;
   *y = reading.y;
   *buttons = reading.buttons;
+}
+
+void StartControlMouse() {
+  int x = 0, y = 0, buttons = 0;
+  ReadMouse(&x, &y, &buttons);
+  held_press_ignored = buttons != 0;
+}
+
+void ReadControlMouse(int* x, int* y, int* buttons) {
+  ReadMouse(x, y, buttons);
+  if (held_press_ignored) {
+    if (*buttons == 0) {
+      held_press_ignored = false;
+    } else {
+      *buttons = 0;
+    }
+  }
 }
 
 void SetMousePosition(int x, int y) { platform::CurrentDevice().MouseSetPosition(x, y); }

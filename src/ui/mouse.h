@@ -15,4 +15,12 @@ void ReleaseMouseY();
 
 inline bool IsClick(int buttons) { return buttons == 1 || buttons == 2; }
 
+// One click acts once. A press that is still held when a new control starts (the screen after a
+// click is drawn long before the finger lets go) must not act on the new control: each control
+// calls StartControlMouse when it is drawn, and reads the mouse through ReadControlMouse, which
+// reports no buttons until all buttons have been up once. Within one control a held press keeps
+// reporting as usual.
+void StartControlMouse();
+void ReadControlMouse(int* x, int* y, int* buttons);
+
 }  // namespace ui

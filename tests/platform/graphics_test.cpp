@@ -72,6 +72,7 @@ class GraphicsTest : public ::testing::Test {
     InitGraph(&driver, &mode, "");
     SetGraphMode(2);
     ASSERT_EQ(GraphResult(), grOk);
+    colors_ = CurrentFrame().colors;
   }
   void TearDown() override { CloseGraph(); }
 
@@ -86,9 +87,12 @@ class GraphicsTest : public ::testing::Test {
     ClearDevice();
     draw(dx, dy);
     EXPECT_EQ(Lit(), Translated(whole, dx, dy)) << "moved by " << dx << ", " << dy;
+    // A row past the bottom would run into the colours stored after the pixels.
+    EXPECT_EQ(CurrentFrame().colors, colors_) << "moved by " << dx << ", " << dy;
   }
 
   headless::HeadlessDevice device_;
+  std::array<Rgb, 16> colors_{};
 };
 
 // --- Lines --------------------------------------------------------------------------------------
@@ -123,14 +127,15 @@ void ExpectIdealLine(int x1, int y1, int x2, int y2) {
       continue;
     }
     const int64_t twice_error = 2 * ((minors[0] - b0) * n - (major - a0) * m);
-    EXPECT_LE(std::llabs(twice_error), std::llabs(n)) << "major " << major << " minor " << minors[0];
+    EXPECT_LE(std::llabs(twice_error), std::llabs(n))
+        << "major " << major << " minor " << minors[0];
   }
 }
 
 TEST_F(GraphicsTest, LinesLightBothEndsAndFollowTheIdealLine) {
   const std::vector<std::array<int, 4>> lines = {
-      {10, 10, 60, 10},   {10, 10, 10, 60},  {10, 10, 60, 60},  {60, 10, 10, 60},
-      {0, 0, 4, 2},       {4, 2, 0, 0},      {5, 100, 300, 117}, {300, 117, 5, 100},
+      {10, 10, 60, 10},   {10, 10, 10, 60},   {10, 10, 60, 60},   {60, 10, 10, 60},
+      {0, 0, 4, 2},       {4, 2, 0, 0},       {5, 100, 300, 117}, {300, 117, 5, 100},
       {200, 5, 213, 400}, {213, 400, 200, 5}, {7, 7, 7, 7},
   };
   for (const auto& [x1, y1, x2, y2] : lines) {
@@ -359,16 +364,30 @@ TEST_F(GraphicsTest, RestoringAUserPatternThroughSetFillStyleKeepsIt) {
 
 // --- Clipping -----------------------------------------------------------------------------------
 
+// Offsets that put the middle of a shape spanning (x1, y1)-(x2, y2) on each screen edge and on
+// two corners, so the moved shape is cut on every side.
+std::vector<Point> OffsetsOntoEdges(int x1, int y1, int x2, int y2) {
+  const int mid_x = (x1 + x2) / 2;
+  const int mid_y = (y1 + y2) / 2;
+  return {{-mid_x, 0},      {kScreenWidth - 1 - mid_x, 0},
+          {0, -mid_y},      {0, kScreenHeight - 1 - mid_y},
+          {-mid_x, -mid_y}, {kScreenWidth - 1 - mid_x, kScreenHeight - 1 - mid_y}};
+}
+
 TEST_F(GraphicsTest, ClippedLinesLightTheSamePixelsAsWholeOnes) {
   for (const int thickness : {kNormWidth, kThickWidth}) {
-    SetLineStyle(kSolidLine, 0, thickness);
-    for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{
-             {100, 100, 400, 217}, {300, 50, 260, 400}, {50, 60, 250, 260}, {200, 10, 203, 300}}) {
+    SetLineStyle(4, 0xF3D5, thickness);  // a pattern, so its phase is checked too
+    // Both major axes, both slopes, steep and shallow.
+    for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{{100, 100, 400, 217},
+                                                                        {100, 217, 400, 100},
+                                                                        {300, 50, 260, 400},
+                                                                        {200, 10, 203, 300},
+                                                                        {50, 60, 250, 260},
+                                                                        {50, 260, 250, 60}}) {
       const auto draw = [&, x1 = x1, y1 = y1, x2 = x2, y2 = y2](int dx, int dy) {
         Line(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
       };
-      for (const auto& [dx, dy] : std::vector<Point>{
-               {-250, 0}, {0, -150}, {330, 0}, {0, 250}, {-137, -93}, {301, 233}}) {
+      for (const auto& [dx, dy] : OffsetsOntoEdges(x1, y1, x2, y2)) {
         ExpectClipsLikeMoved(draw, dx, dy);
       }
     }
@@ -377,9 +396,13 @@ TEST_F(GraphicsTest, ClippedLinesLightTheSamePixelsAsWholeOnes) {
 
 TEST_F(GraphicsTest, FarOffLinesFollowTheIdealLineOnScreen) {
   SetColor(2);
-  for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{
-           {-30000, -30000, 30000, 30000}, {-30000, 100, 30000, 377}, {320, -30000, 331, 30000},
-           {-32768, 479, 32767, -1}, {5, -30000, 5, 30000}, {-30000, 200, 30000, 200}}) {
+  for (const auto& [x1, y1, x2, y2] :
+       std::vector<std::array<int, 4>>{{-30000, -30000, 30000, 30000},
+                                       {-30000, 100, 30000, 377},
+                                       {320, -30000, 331, 30000},
+                                       {-32768, 479, 32767, -1},
+                                       {5, -30000, 5, 30000},
+                                       {-30000, 200, 30000, 200}}) {
     SCOPED_TRACE(::testing::Message() << x1 << "," << y1 << " -> " << x2 << "," << y2);
     ClearDevice();
     Line(x1, y1, x2, y2);
@@ -415,8 +438,7 @@ TEST_F(GraphicsTest, ClippedCirclesLightTheSamePixelsAsWholeOnes) {
   for (const int thickness : {kNormWidth, kThickWidth}) {
     SetLineStyle(kSolidLine, 0, thickness);
     const auto draw = [](int dx, int dy) { Circle(320 + dx, 240 + dy, 100); };
-    for (const auto& [dx, dy] :
-         std::vector<Point>{{-300, 0}, {0, -200}, {300, 0}, {0, 200}, {-250, -170}}) {
+    for (const auto& [dx, dy] : OffsetsOntoEdges(320, 240, 320, 240)) {
       ExpectClipsLikeMoved(draw, dx, dy);
     }
   }
@@ -463,9 +485,9 @@ TEST_F(GraphicsTest, HugeAndFarCirclesDrawOnlyWhatIsOnScreen) {
   }
   EXPECT_EQ(At(320, 240), 6);
   ClearDevice();
-  Circle(320, 240, 30000);      // the screen lies inside the ring
-  Circle(-5000, -5000, 100);    // far away
-  Circle(320, -30000, 29000);   // passes above the screen
+  Circle(320, 240, 30000);     // the screen lies inside the ring
+  Circle(-5000, -5000, 100);   // far away
+  Circle(320, -30000, 29000);  // passes above the screen
   EXPECT_TRUE(Lit().empty());
 }
 
@@ -476,7 +498,9 @@ TEST_F(GraphicsTest, TextFarOffOrPartlyOffScreenIsClipped) {
     SetTextStyle(font, 0, 2);
     SetTextJustify(kLeftText, kTopText);
     const auto draw = [](int dx, int dy) { OutTextXY(200 + dx, 200 + dy, "Wide AB"); };
-    for (const auto& [dx, dy] : std::vector<Point>{{-230, 0}, {0, -215}, {420, 0}, {0, 270}}) {
+    const int w = TextWidth("Wide AB");
+    const int h = TextHeight("Wide AB");
+    for (const auto& [dx, dy] : OffsetsOntoEdges(200, 200 - h, 200 + w, 200 + h)) {
       ExpectClipsLikeMoved(draw, dx, dy);
     }
     ClearDevice();
@@ -600,7 +624,7 @@ TEST_F(GraphicsTest, GetImageAndCopyPutRoundTripAnOddSizedBlock) {
   for (const auto& [x, y] : Rect(300, 200, 312, 206)) put.push_back(At(x, y));
   EXPECT_EQ(put, original);
   EXPECT_EQ(Lit().size(), static_cast<size_t>(std::count_if(original.begin(), original.end(),
-                                                             [](uint8_t v) { return v != 0; })));
+                                                            [](uint8_t v) { return v != 0; })));
 }
 
 TEST_F(GraphicsTest, BlocksPartlyOffScreenReadZeroAndPutClipped) {
@@ -658,11 +682,8 @@ TEST_F(GraphicsTest, OtherPutModesCombineTheBlockWithTheScreen) {
     int mode;
     int expected;
   };
-  for (const Case& c : std::vector<Case>{{kCopyPut, 0b1100},
-                                         {kXorPut, 0b1100 ^ 0b1010},
-                                         {2, 0b1110},
-                                         {3, 0b1000},
-                                         {4, 0b0011}}) {
+  for (const Case& c : std::vector<Case>{
+           {kCopyPut, 0b1100}, {kXorPut, 0b1100 ^ 0b1010}, {2, 0b1110}, {3, 0b1000}, {4, 0b0011}}) {
     PutPixel(5, 5, 0b1010);
     PutImage(5, 5, block.data(), c.mode);
     EXPECT_EQ(At(5, 5), c.expected) << "mode " << c.mode;
@@ -734,8 +755,8 @@ TEST_F(GraphicsTest, BitmapTextScalesEachGlyphBitToABlock) {
     for (int row = 0; row < 8; ++row) {
       for (int bit = 0; bit < 8; ++bit) {
         if ((glyph[row] >> (7 - bit)) & 1) {
-          for (const auto& p : Rect(100 + 16 * i + 2 * bit, 60 + 2 * row, 101 + 16 * i + 2 * bit,
-                                    61 + 2 * row)) {
+          for (const auto& p :
+               Rect(100 + 16 * i + 2 * bit, 60 + 2 * row, 101 + 16 * i + 2 * bit, 61 + 2 * row)) {
             expected.insert(p);
           }
         }
@@ -809,39 +830,50 @@ TEST_F(GraphicsTest, StrokedTextSitsOnItsBaselineInTheDrawingColour) {
 
 // --- Settings, colours and errors ---------------------------------------------------------------
 
-TEST_F(GraphicsTest, InitGraphResetsEveryDefault) {
-  SetColor(3);
-  SetLineStyle(2, 0, kThickWidth);
-  SetFillStyle(5, 6);
-  SetTextStyle(2, 1, 5);
-  SetTextJustify(kCenterText, kCenterText);
-  SetWriteMode(kXorPut);
-  SetPalette(0, 15);
-  MoveTo(5, 5);
-  PutPixel(1, 1, 3);
-  int driver = 0;
-  int mode = 1;
-  InitGraph(&driver, &mode, "");
-  EXPECT_EQ(GraphResult(), grOk);
-  EXPECT_EQ(GetColor(), 15);
-  EXPECT_EQ(GetBkColor(), 0);
-  EXPECT_EQ(GetLineSettings().style, kSolidLine);
-  EXPECT_EQ(GetLineSettings().thickness, kNormWidth);
-  EXPECT_EQ(GetFillSettings().pattern, kSolidFill);
-  EXPECT_EQ(GetFillSettings().color, 15);
-  const TextSettings text = GetTextSettings();
-  EXPECT_EQ(text.font, kDefaultFont);
-  EXPECT_EQ(text.direction, 0);
-  EXPECT_EQ(text.size, 1);
-  EXPECT_EQ(text.horiz, kLeftText);
-  EXPECT_EQ(text.vert, kTopText);
-  EXPECT_EQ(GetX(), 0);
-  EXPECT_EQ(GetY(), 0);
-  EXPECT_EQ(CurrentFrame().colors[0], (Rgb{0, 0, 0}));
-  EXPECT_TRUE(Lit().empty());
-  Line(0, 0, 5, 0);
-  Line(0, 0, 5, 0);  // copy mode again: the line stays
-  EXPECT_EQ(At(5, 0), 15);
+TEST_F(GraphicsTest, InitGraphAndSetGraphModeResetEveryDefault) {
+  const std::vector<std::pair<const char*, std::function<void()>>> resets = {
+      {"InitGraph",
+       [] {
+         int driver = 0;
+         int mode = 1;
+         InitGraph(&driver, &mode, "");
+       }},
+      {"SetGraphMode", [] { SetGraphMode(2); }},
+  };
+  for (const auto& [name, reset] : resets) {
+    SCOPED_TRACE(name);
+    SetColor(3);
+    SetLineStyle(2, 0, kThickWidth);
+    SetFillStyle(5, 6);
+    SetTextStyle(2, 1, 5);
+    SetTextJustify(kCenterText, kCenterText);
+    SetWriteMode(kXorPut);
+    SetPalette(0, 15);
+    MoveTo(5, 5);
+    PutPixel(1, 1, 3);
+    reset();
+    EXPECT_EQ(GraphResult(), grOk);
+    EXPECT_EQ(GetColor(), 15);
+    EXPECT_EQ(GetBkColor(), 0);
+    EXPECT_EQ(GetLineSettings().style, kSolidLine);
+    EXPECT_EQ(GetLineSettings().thickness, kNormWidth);
+    EXPECT_EQ(GetFillSettings().pattern, kSolidFill);
+    EXPECT_EQ(GetFillSettings().color, 15);
+    const TextSettings text = GetTextSettings();
+    EXPECT_EQ(text.font, kDefaultFont);
+    EXPECT_EQ(text.direction, 0);
+    EXPECT_EQ(text.size, 1);
+    EXPECT_EQ(text.horiz, kLeftText);
+    EXPECT_EQ(text.vert, kTopText);
+    EXPECT_EQ(GetX(), 0);
+    EXPECT_EQ(GetY(), 0);
+    EXPECT_EQ(CurrentFrame().colors[0], (Rgb{0, 0, 0}));
+    EXPECT_TRUE(Lit().empty());
+    Line(0, 0, 5, 0);
+    Line(0, 0, 5, 0);  // copy mode again: the line stays
+    EXPECT_EQ(At(5, 0), 15);
+    ClearDevice();
+  }
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetMaxY(), 479);
 }
@@ -863,7 +895,8 @@ TEST(GraphicsSetUp, ADeviceWithoutAScreenShowsInGraphResult) {
 
 TEST(GraphicsSetUp, RegistrationAcceptsTheCompiledInDriverAndFonts) {
   EXPECT_GE(RegisterBGIdriver(), 0);
-  for (const int font : {kSansSerifFont, kSmallFont, kTriplexFont}) EXPECT_GE(RegisterBGIfont(font), 0);
+  for (const int font : {kSansSerifFont, kSmallFont, kTriplexFont})
+    EXPECT_GE(RegisterBGIfont(font), 0);
   EXPECT_EQ(GraphResult(), grOk);
   EXPECT_LT(RegisterBGIfont(0), 0);
   EXPECT_LT(RegisterBGIfont(4), 0);
@@ -955,9 +988,9 @@ TEST_F(GraphicsTest, BadArgumentsChangeNothingAndAreReportedOnce) {
     const FillSettings fill = GetFillSettings();
     const TextSettings text = GetTextSettings();
     const FillPattern pattern = GetFillPattern();
-    std::vector<long> values = {GetColor(),   GetBkColor(),   line.style,     line.pattern,
-                                line.thickness, fill.pattern, fill.color,     text.font,
-                                text.direction, text.size,    text.horiz,     text.vert};
+    std::vector<long> values = {GetColor(),     GetBkColor(), line.style, line.pattern,
+                                line.thickness, fill.pattern, fill.color, text.font,
+                                text.direction, text.size,    text.horiz, text.vert};
     values.insert(values.end(), pattern.begin(), pattern.end());
     for (const Rgb& c : CurrentFrame().colors) values.push_back(c.r << 16 | c.g << 8 | c.b);
     return values;

@@ -32,14 +32,14 @@ constexpr std::array<double, kMaxSize> kSizeFactor = {3.0 / 5, 2.0 / 3, 3.0 / 4,
 
 enum CharClass { kBlank, kDigit, kCapital, kLowerCase, kComma, kPunctuation, kClassCount };
 
-struct StrokedFontSpec {
+struct StrokedFont {
   const hershey::Face* face;
   std::array<double, kClassCount> horizontal;  // pixels per Hershey unit at size 4, by class
   double vertical;                             // pixels per Hershey unit at size 4
 };
 
 // Indexed by font number; entry 0 (the bitmap font) is unused.
-const std::array<StrokedFontSpec, kFontCount> kStrokedFonts = {{
+const std::array<StrokedFont, kFontCount> kStrokedFonts = {{
     {nullptr, {}, 0.0},
     // triplex (rowmant): narrowed so the longest title fits the screen
     {&hershey::kTriplexFace, {0.80, 0.80, 0.80, 0.80, 0.80, 0.80}, 1.15},
@@ -70,11 +70,11 @@ const std::array<FontMetrics, kFontCount>& metrics() {
   static const std::array<FontMetrics, kFontCount> table = [] {
     std::array<FontMetrics, kFontCount> result{};
     for (int font = 1; font < kFontCount; ++font) {
-      const StrokedFontSpec& spec = kStrokedFonts[font];
+      const StrokedFont& stroked = kStrokedFonts[font];
       for (int code = 0; code < 256; ++code) {
-        const hershey::Glyph& glyph = spec.face->glyphs[code];
+        const hershey::Glyph& glyph = stroked.face->glyphs[code];
         if (!glyph.defined) continue;
-        const double factor = spec.horizontal[char_class(static_cast<unsigned char>(code))];
+        const double factor = stroked.horizontal[char_class(static_cast<unsigned char>(code))];
         result[font][code] = {factor, glyph.width * factor};
       }
     }
@@ -111,20 +111,20 @@ void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view tex
   font = clamp_font(font);
   size = clamp_size(size);
   if (font == kBitmapFont) return;
-  const StrokedFontSpec& spec = kStrokedFonts[font];
+  const StrokedFont& stroked = kStrokedFonts[font];
   const FontMetrics& glyphs = metrics()[font];
   const double size_factor = kSizeFactor[size - 1];
-  const double vertical = spec.vertical * size_factor;
+  const double vertical = stroked.vertical * size_factor;
 
   double advanced = 0.0;  // at size 4
   for (unsigned char c : text) {
-    const hershey::Glyph& glyph = spec.face->glyphs[c];
+    const hershey::Glyph& glyph = stroked.face->glyphs[c];
     const int pen_x = x + round_px(advanced * size_factor);
     advanced += glyphs[c].advance;
     if (!glyph.defined) continue;
 
     const double horizontal = glyphs[c].horizontal * size_factor;
-    const hershey::Vertex* vertex = spec.face->vertices + glyph.first;
+    const hershey::Vertex* vertex = stroked.face->vertices + glyph.first;
     const hershey::Vertex* end = vertex + glyph.count;
     bool have_last = false;
     int last_x = 0;

@@ -5,9 +5,8 @@
 // number 0; copy write mode; solid lines of thickness 1 with pattern 0; solid fill in colour 15
 // with the user pattern all ones; font 0 size 1, direction 0, justified left/top; the default EGA
 // palette; the screen cleared to colour 0.
-#include <cstring>
-
 #include "ui/platform/graphics.h"
+
 #include "ui/platform/graphics_state.h"
 
 namespace platform {
@@ -41,9 +40,7 @@ uint16_t LineStyleBits(int style, unsigned pattern) {
 
 bool IsColor(int c) { return c >= 0 && c < kColorCount; }
 
-void ApplyPaletteEntry(int entry) {
-  state.frame.colors[entry] = EgaColor(state.palette[entry]);
-}
+void ApplyPaletteEntry(int entry) { state.frame.colors[entry] = EgaColor(state.palette[entry]); }
 
 }  // namespace
 

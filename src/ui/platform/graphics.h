@@ -103,6 +103,8 @@ void FloodFill(int x, int y, int border);
 // --- Colours and palette ------------------------------------------------------------------------
 void SetColor(int color);
 int GetColor();
+// The background is framebuffer index 0: SetBkColor(c) makes index 0 show what colour c shows
+// (entry 0 takes c's palette value) and GetBkColor then reports c; SetPalette(0, v) makes it 0.
 void SetBkColor(int color);
 int GetBkColor();
 void SetPalette(int entry, int value);  // value 0..63 of the EGA palette

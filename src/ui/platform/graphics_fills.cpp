@@ -45,12 +45,17 @@ void FillSpan(int y, int x1, int x2) {
     std::memset(row + x1, value, static_cast<size_t>(x2 - x1 + 1));
     return;
   }
-  // The eight pixel values of this row's pattern, indexed by x mod 8.
-  std::array<uint8_t, 8> cells;
-  for (int bit = 0; bit < 8; ++bit) {
-    cells[bit] = ((*pattern_row >> (7 - bit)) & 1) ? static_cast<uint8_t>(state.fill_color) : 0;
+  // The next eight pixel values from x1 on; the row repeats them, written eight at a time.
+  uint8_t unit[8];
+  for (int i = 0; i < 8; ++i) {
+    const int bit = 7 - ((x1 + i) & 7);
+    unit[i] = ((*pattern_row >> bit) & 1) ? static_cast<uint8_t>(state.fill_color) : 0;
   }
-  for (int x = x1; x <= x2; ++x) row[x] = cells[x & 7];
+  uint8_t* out = row + x1;
+  const size_t length = static_cast<size_t>(x2 - x1 + 1);
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) std::memcpy(out + i, unit, 8);
+  for (; i < length; ++i) out[i] = unit[i & 7];
 }
 
 namespace {

@@ -56,13 +56,15 @@ void WalkLine(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reverse
   if (first > last || t_lo > t_hi) return;
 
   if (n == 0) {  // a single point, on the screen by the tests above
-    if (bits & 0x8000) plot(static_cast<int>(kXMajor ? a0 : b0), static_cast<int>(kXMajor ? b0 : a0));
+    if (bits & 0x8000) {
+      plot(static_cast<int>(kXMajor ? a0 : b0), static_cast<int>(kXMajor ? b0 : a0));
+    }
     return;
   }
   const int64_t two_n = 2 * n;
   const int64_t two_m = 2 * m;
   if (m > 0) {
-    first = std::max(first, CeilDiv(two_n * t_lo - n, two_m));        // first i with t(i) >= t_lo
+    first = std::max(first, CeilDiv(two_n * t_lo - n, two_m));          // first i with t(i) >= t_lo
     last = std::min(last, CeilDiv(two_n * (t_hi + 1) - n, two_m) - 1);  // last i with t(i) <= t_hi
     if (first > last) return;
   }

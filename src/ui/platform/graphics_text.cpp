@@ -82,8 +82,7 @@ void DrawText(int x, int y, std::string_view text) {
   if (state.text.vert == kCenterText) baseline = int64_t{y} + height / 2;
   gfx::Pen pen{static_cast<uint8_t>(state.color), 0xFFFF, false, gfx::PenMode::kCopy};
   fonts::DrawStrokes(state.text.font, state.text.size, static_cast<int>(gfx::ClampCoord(x0)),
-                     static_cast<int>(gfx::ClampCoord(baseline)), text, DrawStroke,
-                     &pen);
+                     static_cast<int>(gfx::ClampCoord(baseline)), text, DrawStroke, &pen);
 }
 
 }  // namespace
