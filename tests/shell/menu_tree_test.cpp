@@ -189,4 +189,33 @@ TEST(MenuTree, WithoutMouseOnlyKeysEndTheNotice) {
   EXPECT_EQ(driver.Run(), 0);
 }
 
+// A person's press lasts many polls; the screen it opens must not take it as a second press.
+TEST(MenuTree, PressHeldAcrossAChangeOfScreenActsOnce) {
+  ProgramDriver driver;
+  driver.Mouse(300, 225, 1);  // main menu line 1; the topic menu has its own line 1 there
+  driver.Wait(30);
+  driver.Mouse(300, 225, 0);
+  driver.Check([] {
+    EXPECT_EQ(ui::MenuTitle, "HEAT CAPACITY,EXPANSION,TRANSFER");
+    ExpectFocus(1, "topic menu after one held press");
+  });
+  driver.Key(keys::kEscape);
+  // A held press on the notice page's OK box, which lies over "6. Quit" of the menu underneath.
+  driver.Type("24");
+  driver.Mouse(300, 444, 1);
+  driver.Wait(30);
+  driver.Mouse(300, 444, 0);
+  driver.Check([] {
+    EXPECT_EQ(ui::MenuTitle, "GASES");
+    ExpectFocus(4, "GASES after a held press on the notice");
+  });
+  // A new press after the release counts again.
+  driver.Click(300, 444);
+  driver.Wait(1);  // the click is done at the poll that chooses the line; the menu closes after it
+  driver.Check([] { EXPECT_EQ(ui::MenuTitle, "THERMODYNAMICS"); });
+  driver.Key(keys::kEscape);
+  EXPECT_EQ(driver.Run(), 0);
+  EXPECT_TRUE(driver.AllStepsDone());
+}
+
 }  // namespace

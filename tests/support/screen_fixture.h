@@ -86,6 +86,12 @@ class ProgramDriver {
     step.buttons = buttons;
     return Add(std::move(step));
   }
+  // Lets the program make this many more input polls.
+  ProgramDriver& Wait(int polls) {
+    Step step;
+    step.wait_polls = polls;
+    return Add(std::move(step));
+  }
   ProgramDriver& Click(int x, int y, int buttons = 1) {
     Step step;
     step.click = true;
@@ -111,12 +117,14 @@ class ProgramDriver {
     bool mouse = false;
     bool click = false;
     int x = 0, y = 0, buttons = 0;
+    int wait_polls = 0;
   };
   ProgramDriver& Add(Step step) {
     steps_.push_back(std::move(step));
     return *this;
   }
   void OnPoll() {
+    if (polls_left_ > 0 && --polls_left_ > 0) return;
     if (waiting_) {
       if (device.KeysWaiting() > 0) return;
       device.ReleaseClick();
@@ -127,6 +135,9 @@ class ProgramDriver {
       Step& step = steps_[next_++];
       if (step.check) {
         step.check();
+      } else if (step.wait_polls > 0) {
+        polls_left_ = step.wait_polls;
+        return;
       } else if (step.mouse) {
         device.SetMouse(step.x, step.y, step.buttons);
         waiting_ = true;
@@ -144,6 +155,7 @@ class ProgramDriver {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   bool waiting_ = false;
+  int polls_left_ = 0;
 };
 
 }  // namespace testing_support
