@@ -1,0 +1,105 @@
+#include "vanderwaals/explorer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "ui/button_bar.h"
+#include "ui/platform/graphics.h"
+#include "vanderwaals/isotherms.h"
+
+namespace vanderwaals {
+
+using namespace platform;
+
+namespace {
+
+constexpr double kVolumeMax = 1;        // liter at the end of the volume axis
+constexpr double kPressureScale = 500;  // atm for the height of the pressure axis
+constexpr double kPressureClamp = 1000;
+constexpr int kSamples = 300;
+
+// The readout "T = " + T six wide + three blanks, top right of the plot, on a cleared patch.
+void DrawTemperatureReadout(int x0, int y0, int w, int h, double temperature) {
+  SetFillStyle(kSolidFill, 0);
+  Bar(x0 + w + 95, y0 - h - 10, x0 + w + 180, y0 - h + 5);
+  SetColor(15);
+  WriteFigureText(x0 + w + 100, y0 - h, "T = " + FormatWhole(temperature, 6) + "   ");
+}
+
+}  // namespace
+
+int ExplorerButtonOf(int poll_result) {
+  switch (poll_result) {
+    case 'H':
+      return HotterButton;
+    case 'C':
+      return ColderButton;
+    case 'P':
+      return PlotButton;
+    case 'X':
+      return ClearButton;
+    case 'Q':
+      return QuitButton;
+    default:
+      return poll_result;
+  }
+}
+
+double StepTemperature(double temperature, int button) {
+  if (button == HotterButton) {
+    temperature = std::min((temperature + 1) * 1.02, HighestTemperature);
+  } else if (button == ColderButton) {
+    temperature = std::max(temperature * 0.98 - 5, LowestTemperature);
+  }
+  return 10.0 * static_cast<double>(std::lround(temperature / 10));
+}
+
+int PlotColorOf(int color_index) {
+  static constexpr std::array<int, 5> kColors = {4, 1, 2, 4, 2};  // red blue green red green
+  return kColors[static_cast<std::size_t>(std::clamp(color_index, 1, 5) - 1)];
+}
+
+int NextColorIndex(int color_index) { return color_index >= 5 ? 1 : color_index + 1; }
+
+void PlotExplorerIsotherm(int x0, int y0, int w, int h, double temperature) {
+  SetLineStyle(kSolidLine, 0, kNormWidth);
+  for (int i = 1; i <= kSamples; ++i) {
+    const double v = i * kVolumeMax / kSamples;
+    const double p = std::clamp(IsothermPressure(temperature, v), 0.0, kPressureClamp);
+    const int x = VolumeToX(x0, w, v, kVolumeMax);
+    const int y = PressureToY(y0, h, p, kPressureScale);
+    if (i == 1) {
+      MoveTo(x, y);
+    } else {
+      LineTo(x, y);
+    }
+  }
+}
+
+int RunIsothermExplorer(int x0, int y0, int w, int h) {
+  double temperature = StartTemperature;
+  int color_index = 1;
+  DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
+  while (true) {
+    const int button = ExplorerButtonOf(ui::PollButtonBar());
+    // Redrawn on every turn, so clearing and curves never leave the frame damaged.
+    DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
+    DrawTemperatureReadout(x0, y0, w, h, temperature);
+    temperature = StepTemperature(temperature, button);
+    if (button == ClearButton) {
+      // Everything right of the pressure axis down to the volume axis, title and readout too.
+      ClearPlotArea(PlotRect{static_cast<int16_t>(x0 + 1), static_cast<int16_t>(GetMaxX() + 1), 0,
+                             static_cast<int16_t>(y0)});
+    } else if (button == PlotButton) {
+      SetColor(PlotColorOf(color_index));
+      color_index = NextColorIndex(color_index);
+      PlotExplorerIsotherm(x0, y0, w, h, temperature);
+    } else if (button == QuitButton) {
+      return QuitButton;
+    }
+  }
+}
+
+}  // namespace vanderwaals

@@ -1,0 +1,116 @@
+// Van der Waals isotherms: the pressure formula and pixel mapping against known points, and the
+// two fixed figures read back from the screen (curve ends, jumps, clamps, clipping, the dot).
+#include "vanderwaals/isotherms.h"
+
+#include <gtest/gtest.h>
+
+#include "support/screen_fixture.h"
+#include "ui/platform/graphics.h"
+
+namespace {
+
+using testing_support::ScreenTest;
+using vanderwaals::IsothermPressure;
+using vanderwaals::PressureToY;
+using vanderwaals::VolumeToX;
+
+constexpr int kBlue = 1;
+constexpr int kGreen = 2;
+constexpr int kRed = 4;
+
+TEST(IsothermPressure, MatchesKnownValuesOfWaterVapour) {
+  struct Case {
+    double t, v, p, tolerance;
+  };
+  const Case cases[] = {
+      {100, 1, 3.022, 0.001}, {100, 50, 0.163, 0.001},     {300, 1, 20.0, 0.01},
+      {700, 0.2, 203.3, 0.1}, {500, 0.030, -85219.8, 0.1},  // below b the pressure is negative
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(IsothermPressure(c.t, c.v), c.p, c.tolerance) << c.t << " K, " << c.v << " L";
+  }
+}
+
+TEST(PixelMapping, RoundsHalvesAwayFromZero) {
+  EXPECT_EQ(VolumeToX(0, 1, 2.5, 1), 3);
+  EXPECT_EQ(VolumeToX(0, 1, 3.5, 1), 4);
+  EXPECT_EQ(VolumeToX(10, 1, -2.5, 1), 7);
+  EXPECT_EQ(PressureToY(100, 1, 2.5, 1), 97);
+  EXPECT_EQ(PressureToY(100, 1, -0.5, 1), 101);
+  EXPECT_EQ(vanderwaals::FormatWhole(2.5, 3), "  3");
+  EXPECT_EQ(vanderwaals::FormatWhole(12345, 3), "12345");  // never cut
+}
+
+// The wide figure's placement on its page: origin (390, 300), 180 x 200 pixels for 50 L x 10 atm.
+TEST(PixelMapping, WideFigurePointsLandOnTheirPixels) {
+  struct Case {
+    double t, v;
+    int x, y;
+  };
+  const Case cases[] = {
+      {100, 1, 394, 240},   // first point of the 100 K curve
+      {100, 50, 570, 297},  // its last point
+      {300, 1, 394, -100},  // the 300 K curve starts above the screen
+      {500, 1, 394, -440},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VolumeToX(390, 180, c.v, 50), c.x) << c.t << " K, " << c.v << " L";
+    EXPECT_EQ(PressureToY(300, 200, IsothermPressure(c.t, c.v), 10), c.y)
+        << c.t << " K, " << c.v << " L";
+  }
+  EXPECT_EQ(VolumeToX(390, 180, 22.4, 50), 471);
+  EXPECT_EQ(PressureToY(300, 200, 1, 10), 280);
+}
+
+// The explorer's scale (origin (150, 350), 300 pixels for 1 L, 250 for 500 atm): 650 K is above
+// the critical temperature, so its plotted pressure never rises with volume; at 640 K the curve
+// rises again by a pixel between about 0.087 and 0.1 liter.
+TEST(PixelMapping, ExplorerScaleBracketsTheCriticalIsotherm) {
+  auto y_at = [](double t, int i) {
+    return PressureToY(350, 250, IsothermPressure(t, i / 300.0), 500);
+  };
+  int rises_at_650 = 0;
+  int rises_at_640 = 0;
+  int first_rise_640 = 0;
+  for (int i = 20; i <= 300; ++i) {  // from 0.067 L on, where no clamp applies
+    if (y_at(650, i) < y_at(650, i - 1)) ++rises_at_650;
+    if (y_at(640, i) < y_at(640, i - 1)) {
+      if (rises_at_640++ == 0) first_rise_640 = i;
+    }
+  }
+  EXPECT_EQ(rises_at_650, 0);
+  EXPECT_EQ(rises_at_640, 1);
+  EXPECT_GE(first_rise_640 / 300.0, 0.087);
+  EXPECT_LE(first_rise_640 / 300.0, 0.1);
+}
+
+using FigureTest = ScreenTest;
+
+TEST_F(FigureTest, WideFigureCurvesLabelsAndDot) {
+  vanderwaals::PlotWideIsotherms(390, 300, 180, 200);
+  EXPECT_EQ(Pixel(394, 240), kBlue);                  // 100 K, V = 1
+  EXPECT_EQ(Pixel(570, 297), kBlue);                  // 100 K, V = 50
+  EXPECT_TRUE(AllPixels(575, 297, 595, 297, kBlue));  // the label's leader line
+  EXPECT_TRUE(AnyPixel(596, 290, 639, 302, kBlue));   // "T=100" on its baseline at y = 302
+  EXPECT_FALSE(AnyPixel(596, 303, 639, 310, kBlue));
+  EXPECT_EQ(Pixel(471, 280), kRed);  // the standard-conditions dot
+  EXPECT_EQ(Pixel(472, 281), kRed);
+  // The hot curves are clipped at the top of the screen, never wrapped to the bottom.
+  EXPECT_TRUE(AnyPixel(390, 0, 420, 0, kBlue));
+  EXPECT_FALSE(AnyPixel(0, 340, 639, 479, kBlue));  // below the axis caption
+  EXPECT_EQ(platform::GetColor(), 15);
+}
+
+TEST_F(FigureTest, NearCriticalCurvesRunAlongTheAxisThenJumpToTheClamp) {
+  vanderwaals::PlotCriticalIsotherms(150, 385, 400, 200);
+  // Volumes below b lie at P = 0, drawn in green over the volume axis from the first sample on.
+  EXPECT_TRUE(AllPixels(154, 385, 210, 385, kGreen));
+  EXPECT_EQ(Pixel(153, 385), 15);
+  EXPECT_EQ(Pixel(214, 185), kGreen);  // V = 0.032 clamps at 2000 atm, the top of the frame
+  EXPECT_FALSE(AnyPixel(0, 0, 639, 184, kGreen));
+  EXPECT_EQ(Pixel(550, 365), kGreen);                  // end of the 700 K curve, about 203 atm
+  EXPECT_FALSE(AnyPixel(551, 186, 554, 384, kGreen));  // nothing runs past the axis end
+  EXPECT_EQ(Pixel(150, 300), 15);                      // the pressure axis in ink
+}
+
+}  // namespace
