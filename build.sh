@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 build_dir=${THERMO_BUILD_DIR:-build}
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          hershey-fonts-data xvfb xauth x11-utils xdotool)
+          hershey-fonts-data xvfb xauth xdotool imagemagick)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,10 +1,204 @@
+// Contents: the problem's numbers; the page texts; the answer choices and solution; the three
+// pages; the page cycle.
 #include "expansion/fluid_problem.h"
 
+#include <initializer_list>
+
+#include "expansion/number_text.h"
+#include "ui/answer_panel.h"
+#include "ui/button_bar.h"
+#include "ui/draw_helpers.h"
+#include "ui/markup_text.h"
+#include "ui/platform/random.h"
 #include "ui/screen.h"
+#include "ui/text_box.h"
 
 namespace expansion {
 
-// Not built yet: the menu line clears the screen and the menu comes straight back.
-void RunFluidProblem() { ui::ClearScreen(); }
+namespace {
+
+// Buttons of the page-turning bars.
+constexpr int kBackButton = 4;
+constexpr int kEscapeButton = 5;
+constexpr int kAheadButton = 6;
+
+// The sans-serif font draws these codes as Greek letters.
+const std::string kDelta(1, static_cast<char>(131));
+const std::string kBeta(1, static_cast<char>(153));
+
+// Polls the bar until one of the page's buttons is pressed; letters and other buttons are ignored.
+int WaitForButton(std::initializer_list<int> known) {
+  for (;;) {
+    const int pressed = ui::PollButtonBar();
+    for (const int button : known) {
+      if (pressed == button) return pressed;
+    }
+  }
+}
+
+void DrawTexts(const std::vector<PageText>& texts) {
+  for (const PageText& t : texts) ui::DrawStyledText(t.text, t.x, t.y, *t.style);
+}
+
+std::string Gallons(double value, int width) { return WriteReal(value, width, 0) + " gallons"; }
+
+}  // namespace
+
+// --- The problem's numbers ---
+
+FluidProblem NewFluidProblem() {
+  platform::Randomize();
+  FluidProblem problem;
+  problem.Beta = kGasolineBeta;
+  problem.StartTemp = 10;
+  problem.EndTemp = static_cast<int16_t>(12 + platform::Random(24));
+  problem.TempRise = static_cast<int16_t>(problem.EndTemp - problem.StartTemp);
+  const int r = platform::Random(32767);
+  problem.Gallons = static_cast<int16_t>(5000 + 100 * RoundHalfAway(r / 160.0));
+  return problem;
+}
+
+double ComputeGain(const FluidProblem& problem) {
+  return RoundHalfAway(problem.Gallons * (problem.TempRise * problem.Beta));
+}
+
+// --- Page texts ---
+
+std::vector<PageText> ProblemPageTexts(const FluidProblem& p) {
+  return {
+      {"FLUID  EXPANSION  PROBLEM", 160, 25, &ui::HeadingText},
+      {"A gasoline tank trucker wants to make a little extra money on", 10, 75, &ui::BodyText},
+      {"the side. He loads up his truck with " + WriteInteger(p.Gallons, 6) + " gallons of", 10, 94,
+       &ui::BodyText},
+      {"gasoline pumped from a cool underground tank at the temperature", 10, 113, &ui::BodyText},
+      {WriteInteger(p.StartTemp, 3) + " Celsius. Then he drives around very slowly,", 10, 132,
+       &ui::BodyText},
+      {"delivering gas to retail gas stations on his route. It is a hot", 10, 152, &ui::BodyText},
+      {"day, so the gas warms up to " + WriteInteger(p.EndTemp, 3) + " Celsius before it is", 10,
+       171, &ui::BodyText},
+      {"delivered.", 10, 190, &ui::BodyText},
+      {"           How much volume does the gasoline gain while it", 10, 225, &ui::BodyText},
+      {"PROBLEM:  ", 10, 225, &ui::BodyTextBold},
+      {"warms up?", 118, 242, &ui::BodyText},
+      {"-1", 226, 265, &ui::SmallText},
+      {kBeta, 88, 270, &ui::SansText},
+      {"          = 0.00096  C  for gasoline.", 10, 272, &ui::BodyText},
+      {"DATA:    ", 10, 272, &ui::BodyTextBold},
+  };
+}
+
+std::vector<PageText> ClosingPageTexts(const FluidProblem& p) {
+  return {
+      {"FLUID  EXPANSION", 210, 20, &ui::HeadingText},
+      {WriteReal(p.Gain, 5, 0) + " gallons of gasoline are worth a lot of money.", 60, 80,
+       &ui::BodyText},
+      {"To prevent cheating by selling expanded gasoline, real gas", 40, 99, &ui::BodyText},
+      {"sales are supposed to keep track of the delivery temperature", 30, 118, &ui::BodyText},
+      {"and adjust the price for thermal expansion.", 110, 137, &ui::BodyText},
+  };
+}
+
+std::string AnswerDataLine(const FluidProblem& p) {
+  return "DATA: V|o=" + WriteInteger(p.Gallons, 6) + " T|o=" + WriteInteger(p.StartTemp, 3) +
+         " T|f=" + WriteInteger(p.EndTemp, 3) + " " + kBeta + "=0.00096";
+}
+
+// --- Choices and solution ---
+
+void SetAnswerChoices(const FluidProblem& p) {
+  ui::AnswerLine1.Clear();
+  ui::AnswerLine2.Clear();
+  ui::AnswerLine1.Set(1, Gallons(p.Gain, 5));
+  ui::AnswerLine1.Set(2, Gallons(p.Gain + p.Gain, 5));
+  ui::AnswerLine1.Set(3, Gallons(p.Gallons + p.Gain, 6));
+  ui::AnswerLine1.Set(4, Gallons(RoundHalfAway(p.Gain / 2), 5));
+  // The gain counted from 0 Celsius instead of from the tank's temperature.
+  ui::AnswerLine1.Set(5, Gallons(RoundHalfAway(p.Gallons * p.Beta * p.EndTemp), 5));
+}
+
+void SetAnswerExplanation(const FluidProblem& p) {
+  ui::AnswerExplain.Clear();
+  ui::AnswerExplain.Set(1, "WRONG");
+  ui::AnswerExplain.Set(2, kDelta + "V = " + kBeta + " V|o " + kDelta + "T");
+  ui::AnswerExplain.Set(3, kDelta + "V  =  " + WriteReal(p.Beta, 6, 6) + " * " +
+                               WriteInteger(p.Gallons, 5) + " * (" + WriteInteger(p.EndTemp, 2) +
+                               " - " + WriteInteger(p.StartTemp, 2) + " )");
+  ui::AnswerExplain.Set(4, kDelta + "V  =  " + WriteReal(p.Gain, 0, 4));
+}
+
+// --- Pages ---
+
+FluidPage ShowProblemPage(FluidProblem& problem) {
+  ui::ClearScreen();
+  ui::ShowEscapeAheadBar();
+  problem.Gain = ComputeGain(problem);
+  DrawTexts(ProblemPageTexts(problem));
+  return WaitForButton({kAheadButton, kEscapeButton}) == kAheadButton ? FluidPage::kAnswer
+                                                                      : FluidPage::kLeave;
+}
+
+FluidPage ShowAnswerPage(const FluidProblem& problem) {
+  ui::ClearScreen();
+  ui::TextLines right_answer_lines;
+  right_answer_lines.Set(1, "Right answer !");
+  SetAnswerExplanation(problem);
+
+  ui::DrawMarkupText(AnswerDataLine(problem), 10, 15, ui::SansTextBold);
+  ui::DrawMarkupText(kAnswerQuestion, 10, 35, ui::SansTextBold);
+
+  SetAnswerChoices(problem);
+  ui::AskAnswer(70, 60, ui::AnswerLine1, ui::AnswerLine2, 1, ui::PanelStyle);
+
+  // The marking is written in red; the style is black again before anything else draws.
+  ui::SansTextBold.Color = 4;
+  if (ui::AnswerRight) {
+    ui::DrawTextBox(right_answer_lines, 460, 300, ui::HeadingText, ui::BoxFrame);
+    ui::PlayRewardTune();
+  } else {
+    ui::ShowCorrectAnswer(5, 325, ui::AnswerExplain, ui::SansTextBold, ui::BoxFrame);
+  }
+  ui::SansTextBold.Color = 15;
+
+  ui::ShowBackEscapeAheadBar();
+  switch (WaitForButton({kAheadButton, kBackButton, kEscapeButton})) {
+    case kAheadButton:
+      return FluidPage::kClosing;
+    case kBackButton:
+      return FluidPage::kProblem;
+    default:
+      return FluidPage::kLeave;
+  }
+}
+
+FluidPage ShowClosingPage(const FluidProblem& problem) {
+  ui::ClearScreen();
+  ui::ShowBackEscapeBar();
+  DrawTexts(ClosingPageTexts(problem));
+  return WaitForButton({kBackButton, kEscapeButton}) == kBackButton ? FluidPage::kProblem
+                                                                    : FluidPage::kLeave;
+}
+
+// --- The page cycle ---
+
+void RunFluidProblem() {
+  FluidProblem problem = NewFluidProblem();
+  FluidPage page = FluidPage::kProblem;
+  while (page != FluidPage::kLeave) {
+    switch (page) {
+      case FluidPage::kProblem:
+        page = ShowProblemPage(problem);
+        break;
+      case FluidPage::kAnswer:
+        page = ShowAnswerPage(problem);
+        break;
+      case FluidPage::kClosing:
+        page = ShowClosingPage(problem);
+        break;
+      case FluidPage::kLeave:
+        break;
+    }
+  }
+  ui::ClearScreen();
+}
 
 }  // namespace expansion

@@ -40,8 +40,13 @@ void InitScreen() {
   int driver = 0;
   int mode = 1;
   platform::InitGraph(&driver, &mode, "");
-  if (platform::GraphResult() == platform::grOk) platform::SetGraphMode(kVgaHighMode);
-  if (platform::GraphResult() != platform::grOk) {
+  // GraphResult clears the error it reports, so each result is read once.
+  int result = platform::GraphResult();
+  if (result == platform::grOk) {
+    platform::SetGraphMode(kVgaHighMode);
+    result = platform::GraphResult();
+  }
+  if (result != platform::grOk) {
     platform::WriteLine("ERROR.  I could not find a VGA screen.");
     platform::WriteLine("Program aborted.");
     platform::Halt(1);

@@ -211,7 +211,6 @@ TEST(MenuTree, PressHeldAcrossAChangeOfScreenActsOnce) {
   });
   // A new press after the release counts again.
   driver.Click(300, 444);
-  driver.Wait(1);  // the click is done at the poll that chooses the line; the menu closes after it
   driver.Check([] { EXPECT_EQ(ui::MenuTitle, "THERMODYNAMICS"); });
   driver.Key(keys::kEscape);
   EXPECT_EQ(driver.Run(), 0);

@@ -130,13 +130,13 @@ TEST_F(ScriptRun, MissingScriptOrBadOptionsAreErrors) {
 }
 
 TEST_F(ScriptRun, ToneLogAndNoMouse) {
-  // The first menu draws its focus with a click tone; a click on line 1 chooses it with another.
-  // The log is written at the poll after the click, before the chosen topic menu is drawn.
+  // The first menu draws its focus with a click tone; a click on line 1 chooses it with another,
+  // and the topic menu it opens draws its focus with a third.
   const std::string script = "click 300 225\ntones tones.txt\n";
   EXPECT_EQ(Run(script).exit_code, 3);
   const std::string with_mouse = ReadText("tones.txt");
   EXPECT_EQ(with_mouse.rfind("0 1000 15\n15 500 15\n", 0), 0u) << with_mouse;
-  EXPECT_EQ(std::count(with_mouse.begin(), with_mouse.end(), '\n'), 4) << with_mouse;
+  EXPECT_EQ(std::count(with_mouse.begin(), with_mouse.end(), '\n'), 6) << with_mouse;
 
   EXPECT_EQ(Run(script, "--no-mouse").exit_code, 3);
   EXPECT_EQ(ReadText("tones.txt"), "0 1000 15\n15 500 15\n");

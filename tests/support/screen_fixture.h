@@ -55,7 +55,8 @@ class ScreenTest : public ::testing::Test {
 
 // Runs the whole program on a headless device. Steps are carried out like script commands: a
 // key at the first input poll that finds no key waiting, done once the program has read it; a
-// check runs at such a poll too; mouse states hold for one more poll. When the steps run out the
+// check runs at such a poll too; a mouse state or click is done once the program has made one
+// more poll, a wait once it has made that many. When the steps run out the
 // program is stopped with exit code 3.
 class ProgramDriver {
  public:
@@ -124,37 +125,36 @@ class ProgramDriver {
     return *this;
   }
   void OnPoll() {
-    if (polls_left_ > 0 && --polls_left_ > 0) return;
-    if (waiting_) {
-      if (device.KeysWaiting() > 0) return;
+    if (polls_left_ > 0) {
+      // Mouse states and waits are done once the program has made their polls; the next step
+      // comes at the poll after, as in a script.
+      if (--polls_left_ > 0) return;
       device.ReleaseClick();
-      waiting_ = false;
+      return;
     }
     if (device.KeysWaiting() > 0) return;
-    while (!waiting_ && next_ < steps_.size()) {
+    while (polls_left_ == 0 && next_ < steps_.size()) {
       Step& step = steps_[next_++];
       if (step.check) {
         step.check();
       } else if (step.wait_polls > 0) {
         polls_left_ = step.wait_polls;
-        return;
       } else if (step.mouse) {
         device.SetMouse(step.x, step.y, step.buttons);
-        waiting_ = true;
+        polls_left_ = 1;
       } else if (step.click) {
         device.ClickMouse(step.x, step.y, step.buttons);
-        waiting_ = true;
+        polls_left_ = 1;
       } else {
         for (int code : step.codes) device.PushKey(code);
-        waiting_ = true;
+        return;  // the next step waits until the program has read the key
       }
     }
-    if (!waiting_ && next_ >= steps_.size()) throw platform::ProgramExit{3};
+    if (polls_left_ == 0 && next_ >= steps_.size()) throw platform::ProgramExit{3};
   }
 
   std::vector<Step> steps_;
   std::size_t next_ = 0;
-  bool waiting_ = false;
   int polls_left_ = 0;
 };
 

@@ -109,6 +109,7 @@ void InitGraph(int* driver, int* mode, std::string_view path) {
   }
   state.display_open = true;
   state.Reset();
+  state.error = grOk;  // a fresh start reports success, whatever an earlier session left
 }
 
 void SetGraphMode(int mode) {

@@ -20,14 +20,13 @@ void ScriptRunner::OnInputPoll() {
       if (device_.KeysWaiting() > 0) return;
       pending_ = Pending::kNone;
       break;
-    case Pending::kOnePoll:
+    case Pending::kPolls:
+      // Mouse, click and wait are done once the program has made their polls; the program acts
+      // on what it read only after that last poll, so the next command waits for the poll after.
+      if (--polls_left_ > 0) return;
       device_.ReleaseClick();
       pending_ = Pending::kNone;
-      break;
-    case Pending::kPolls:
-      if (--polls_left_ > 0) return;
-      pending_ = Pending::kNone;
-      break;
+      return;
   }
   if (device_.KeysWaiting() > 0) return;
 
@@ -53,11 +52,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       break;
     case Kind::kMouse:
       device_.SetMouse(command.x, command.y, command.buttons);
-      pending_ = Pending::kOnePoll;
+      polls_left_ = 1;
+      pending_ = Pending::kPolls;
       break;
     case Kind::kClick:
       device_.ClickMouse(command.x, command.y, command.buttons);
-      pending_ = Pending::kOnePoll;
+      polls_left_ = 1;
+      pending_ = Pending::kPolls;
       break;
     case Kind::kWait:
       polls_left_ = command.polls;

@@ -1,7 +1,7 @@
 // Delivers a parsed script to the program through the headless device. Each command is carried
 // out at an input poll, the first one that finds no key waiting once the previous command is
-// done: a key is done when the program has read it, mouse and click after one more input poll,
-// wait N after N more input polls. When the commands run out before the program ends, the
+// done: a key is done when the program has read it, mouse and click once the program has made one
+// more input poll, wait N once it has made N more. When the commands run out before the program ends, the
 // runner stops the program with exit code 3.
 #pragma once
 
@@ -29,7 +29,7 @@ class ScriptRunner {
   bool Finished() const { return next_ >= commands_.size() && pending_ == Pending::kNone; }
 
  private:
-  enum class Pending { kNone, kKeyRead, kOnePoll, kPolls };
+  enum class Pending { kNone, kKeyRead, kPolls };
   void Execute(const ScriptCommand& command);
 
   HeadlessDevice& device_;

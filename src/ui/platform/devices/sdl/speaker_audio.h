@@ -29,10 +29,10 @@ class SquareWave {
 
  private:
   double sample_rate_hz_;
-  double level_step_;      // amplitude change per sample while ramping
-  double phase_ = 0.0;     // 0..1 through one period
-  double freq_hz_ = 0.0;   // the frequency sounding (kept while ramping down)
-  double level_ = 0.0;     // 0..1
+  double level_step_;     // amplitude change per sample while ramping
+  double phase_ = 0.0;    // 0..1 through one period
+  double freq_hz_ = 0.0;  // the frequency sounding (kept while ramping down)
+  double level_ = 0.0;    // 0..1
 };
 
 class SpeakerAudio {
@@ -56,8 +56,8 @@ class SpeakerAudio {
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_started_ = false;
-  std::atomic<int> freq_hz_{0};        // written by the program, read by the callback
-  std::unique_ptr<SquareWave> wave_;   // used only by the callback while the device is open
+  std::atomic<int> freq_hz_{0};       // written by the program, read by the callback
+  std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
 };
 
 }  // namespace sdl

@@ -1,0 +1,37 @@
+// The keyboard buffer as a PC keeps it: at most 16 keys, an extended key (0 then its scan code)
+// taking one place; a key arriving when it is full is dropped, never written over waiting keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sdl {
+
+// One key as the program sees it: a plain code, or an extended key (0 then the scan code).
+struct DosKey {
+  bool extended = false;
+  uint8_t code = 0;
+  bool operator==(const DosKey&) const = default;
+};
+
+// Taking an extended key frees its place at once and hands out its scan code at the next take.
+class KeyFifo {
+ public:
+  static constexpr int kCapacity = 16;
+
+  // False when the buffer is full and the key was dropped.
+  bool Push(DosKey key);
+  bool Waiting() const { return pending_scan_ >= 0 || count_ > 0; }
+  // The next code byte, or -1 when nothing waits.
+  int Take();
+  int KeysHeld() const { return count_; }
+  void Clear();
+
+ private:
+  std::array<DosKey, kCapacity> keys_{};
+  int head_ = 0;
+  int count_ = 0;
+  int pending_scan_ = -1;  // second byte of the extended key taken last
+};
+
+}  // namespace sdl

@@ -1,0 +1,34 @@
+// The desktop keyboard's translation: SDL key presses and text input turned into DOS key codes.
+//
+// Codes come from scancodes (keys that type nothing: Enter, Esc, arrows, function keys,
+// Ctrl+letter) and from text input (everything that types a character, so shifted and
+// layout-specific characters arrive as typed), never from SDL keycodes.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/platform/devices/sdl/key_fifo.h"
+
+namespace sdl {
+
+// What a key press means: a key for the program, the full-screen toggle (never delivered), or
+// nothing here (the character, if any, comes with the text input that follows).
+enum class KeyPress { kNothing, kKey, kToggleFullscreen };
+
+struct KeyPressMeaning {
+  KeyPress kind = KeyPress::kNothing;
+  DosKey key;
+};
+
+// Translates a key press (or an auto-repeat of one) from its scancode and modifier state
+// (SDL_Keymod bits).
+KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
+
+// Pushes the printable ASCII characters of a UTF-8 text input event, one key each; other
+// characters have no DOS code here and are skipped.
+void PushTypedText(std::string_view utf8, KeyFifo& fifo);
+
+}  // namespace sdl

@@ -1,0 +1,353 @@
+#include "ui/platform/devices/sdl/sdl_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "ui/platform/devices/sdl/desktop_window.h"
+#include "ui/platform/devices/sdl/key_translation.h"
+#include "ui/platform/devices/sdl/speaker_audio.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr char kWindowTitle[] = "Thermodynamics";
+
+// WaitForKey sleeps at most this long between looks at the event queue; events wake it sooner.
+constexpr int64_t kLongestSleepUs = 250'000;
+
+void SetHints() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // Presents are paced here; a renderer waiting for vertical sync would stall the poll slots.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The click that brings the window forward is a click in the program too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+// SDL falls back on drivers that draw nowhere when it finds no display; they are no screen for a
+// user, unless asked for by name (SDL_VIDEODRIVER).
+bool DriverShowsNothing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked != nullptr && SDL_strcasestr(asked, driver) != nullptr) return false;
+  for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcasecmp(driver, nowhere) == 0) return true;
+  }
+  return false;
+}
+
+bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
+  return a.colors == b.colors &&
+         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size()) == 0;
+}
+
+}  // namespace
+
+SdlDevice::SdlDevice()
+    : shown_(std::make_unique<platform::Frame>()),
+      window_(std::make_unique<DesktopWindow>()),
+      speaker_(std::make_unique<SpeakerAudio>()),
+      start_(std::chrono::steady_clock::now()) {
+  mouse_.Reset();
+}
+
+SdlDevice::~SdlDevice() { ShutDown(); }
+
+void SdlDevice::ShutDown() {
+  speaker_->Close();
+  window_->Close();
+  if (video_started_) {
+    SDL_Quit();
+    video_started_ = false;
+  }
+  frame_ = nullptr;
+  shown_valid_ = false;
+}
+
+// --- Display ------------------------------------------------------------------------------------
+
+bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
+  if (!window_->IsOpen()) {
+    SetHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    video_started_ = true;
+    if (DriverShowsNothing() || !window_->Open(kWindowTitle)) {
+      ShutDown();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    speaker_->Open();
+  }
+  frame_ = frame;
+  shown_valid_ = false;
+  needs_render_ = true;
+  last_check_us_ = INT64_MIN / 2;
+  return true;
+}
+
+void SdlDevice::CloseDisplay() { ShutDown(); }
+
+void SdlDevice::PresentIfChanged(bool before_blocking) {
+  if (frame_ == nullptr || !window_->IsOpen()) return;
+  const int64_t now = NowUs();
+  if (!before_blocking && now - last_check_us_ < kDisplayIntervalUs) {
+    check_pending_ = true;
+    return;
+  }
+  check_pending_ = false;
+  last_check_us_ = now;
+
+  const bool pixels_changed = !shown_valid_ || !SameFrame(*frame_, *shown_);
+  change_likely_ = pixels_changed;
+  const platform::MouseReading mouse = mouse_.Read();
+  const bool visible = mouse_.Visible();
+  const bool pointer_changed =
+      visible != pointer_drawn_ ||
+      (visible && (mouse.x != pointer_drawn_x_ || mouse.y != pointer_drawn_y_));
+  if (!pixels_changed && !pointer_changed && !needs_render_) return;
+
+  if (pixels_changed) {
+    window_->Upload(*frame_);
+    *shown_ = *frame_;
+    shown_valid_ = true;
+  }
+  window_->Render(PointerState{visible, mouse.x, mouse.y});
+  pointer_drawn_ = visible;
+  pointer_drawn_x_ = mouse.x;
+  pointer_drawn_y_ = mouse.y;
+  needs_render_ = false;
+  ++presents_;
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+void SdlDevice::ReadEvents() {
+  if (video_started_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+  if (close_requested_) throw platform::ProgramExit{0};
+}
+
+void SdlDevice::HandleEvent(const SDL_Event& event) {
+  // Whatever the user did may change the picture soon: look again as soon as allowed.
+  change_likely_ = true;
+  switch (event.type) {
+    case SDL_QUIT:
+      close_requested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          close_requested_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          needs_render_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      shown_valid_ = false;  // texture contents may be lost
+      needs_render_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const KeyPressMeaning meaning =
+          TranslateKeyPress(event.key.keysym.scancode, event.key.keysym.mod);
+      if (meaning.kind == KeyPress::kToggleFullscreen) {
+        if (event.key.repeat == 0) {
+          window_->ToggleFullscreen();
+          needs_render_ = true;
+        }
+      } else if (meaning.kind == KeyPress::kKey) {
+        keys_.Push(meaning.key);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      PushTypedText(event.text.text, keys_);
+      break;
+    case SDL_MOUSEMOTION:
+      if (warp_pending_ && event.motion.x == warp_x_ && event.motion.y == warp_y_) {
+        warp_pending_ = false;  // our own warp: the model is already there
+        break;
+      }
+      warp_pending_ = false;
+      MoveMouseFromWindow(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                      : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                : 0;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        mouse_buttons_ |= bit;
+      } else {
+        mouse_buttons_ &= ~bit;
+      }
+      mouse_.SetButtons(mouse_buttons_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- Input poll and waits -----------------------------------------------------------------------
+
+void SdlDevice::InputPoll() {
+  // Show what the program drew since the last poll, wait for this poll's slot unless a key is
+  // already waiting, then take in everything that happened meanwhile.
+  PresentIfChanged(false);
+  if (keys_.Waiting()) {
+    pacer_.ReturnedEarly(NowUs());
+  } else {
+    SleepUntil(pacer_.NextSlot(NowUs()));
+  }
+  ReadEvents();
+}
+
+bool SdlDevice::KeyWaiting() { return keys_.Waiting(); }
+
+int SdlDevice::TakeKey() { return keys_.Take(); }
+
+void SdlDevice::WaitForKey() {
+  ReadEvents();
+  if (keys_.Waiting()) return;
+  PresentIfChanged(true);
+  while (!keys_.Waiting()) {
+    // Blocked on the user: sleep until an event arrives, or until a change (a moving pointer)
+    // may be shown.
+    int64_t timeout_us = kLongestSleepUs;
+    if (check_pending_ && change_likely_) {
+      timeout_us =
+          std::clamp<int64_t>(last_check_us_ + kDisplayIntervalUs - NowUs(), 0, timeout_us);
+    }
+    if (video_started_) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((timeout_us + 999) / 1000));
+    } else {
+      SleepUntil(NowUs() + timeout_us);
+    }
+    ReadEvents();
+    PresentIfChanged(false);
+  }
+}
+
+void SdlDevice::Wait(int ms) {
+  if (ms <= 0) return;
+  const int64_t deadline = NowUs() + static_cast<int64_t>(ms) * 1000;
+  ReadEvents();
+  PresentIfChanged(ms >= kLongWaitMs);
+  // In steps of a poll slot, reading events between them, so a long wait stays responsive.
+  for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
+    SleepUntil(std::min(deadline, now + platform::kPollSlotUs));
+    ReadEvents();
+  }
+}
+
+void SdlDevice::SleepUntil(int64_t deadline_us) {
+  for (;;) {
+    const int64_t now = NowUs();
+    if (now >= deadline_us) return;
+    int64_t wake = deadline_us;
+    if (check_pending_ && change_likely_) {
+      wake = std::min(wake, last_check_us_ + kDisplayIntervalUs);
+    }
+    if (wake > now) std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
+    PresentIfChanged(false);
+  }
+}
+
+// --- Mouse --------------------------------------------------------------------------------------
+
+void SdlDevice::MoveMouseFromWindow(int x, int y) {
+  const Point picture = window_->WindowToPicture(x, y);
+  mouse_.MoveTo(picture.x, picture.y);
+  // Held inside a vertical range, the system pointer is brought back to where the program reads
+  // the mouse, so the two never part. Over the whole screen it may leave into the borders.
+  const bool range_limited = mouse_.MinY() > 0 || mouse_.MaxY() < platform::kScreenHeight - 1;
+  if (range_limited && mouse_.Read().y != picture.y) WarpSystemPointer();
+}
+
+void SdlDevice::WarpSystemPointer() {
+  // Only a pointer over our window is ours to move.
+  if (!window_->HasMouseFocus()) return;
+  const platform::MouseReading mouse = mouse_.Read();
+  const Point at = window_->WarpToPicture(mouse.x, mouse.y);
+  warp_pending_ = true;
+  warp_x_ = at.x;
+  warp_y_ = at.y;
+}
+
+bool SdlDevice::MouseReset(int* buttons) {
+  mouse_.Reset();
+  mouse_.SetButtons(mouse_buttons_);
+  WarpSystemPointer();
+  if (buttons != nullptr) *buttons = 2;
+  return true;
+}
+
+void SdlDevice::MouseShow() { mouse_.Show(); }
+void SdlDevice::MouseHide() { mouse_.Hide(); }
+platform::MouseReading SdlDevice::MouseRead() { return mouse_.Read(); }
+
+void SdlDevice::MouseSetPosition(int x, int y) {
+  mouse_.MoveTo(x, y);
+  WarpSystemPointer();
+}
+
+void SdlDevice::MouseSetYRange(int min_y, int max_y) {
+  const platform::MouseReading before = mouse_.Read();
+  mouse_.SetYRange(min_y, max_y);
+  if (mouse_.Read().y != before.y) WarpSystemPointer();
+}
+
+// --- Time ---------------------------------------------------------------------------------------
+
+int64_t SdlDevice::NowUs() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
+int64_t SdlDevice::Millis() { return NowUs() / 1000; }
+
+platform::TimeOfDay SdlDevice::TimeNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &seconds);
+#else
+  localtime_r(&seconds, &local);
+#endif
+  const int64_t ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return platform::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                             static_cast<int>((ms % 1000) / 10)};
+}
+
+// --- Speaker and memory -------------------------------------------------------------------------
+
+void SdlDevice::ToneStart(int freq_hz) { speaker_->ToneStart(freq_hz); }
+void SdlDevice::ToneStop() { speaker_->ToneStop(); }
+
+void* SdlDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
+void SdlDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
+
+}  // namespace sdl

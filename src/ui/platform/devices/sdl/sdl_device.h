@@ -1,0 +1,116 @@
+// The desktop device: the program in an SDL window with speaker sound, mouse and keyboard.
+//
+// What it does for each part of the Device contract:
+// - display: OpenDisplay starts SDL video and opens the window (desktop_window.h); frames are
+//   shown only when their pixels or colours changed, at most once per display interval at input
+//   polls and waits, and always before the program blocks;
+// - input: every input poll and wait reads the whole SDL event queue into the 16-key buffer
+//   (key_fifo.h, key_translation.h) and the mouse model; a window-close request is latched and
+//   ends the program (exit code 0) at every poll or wait from then on;
+// - pacing: an input poll that finds no key waits for its poll slot (poll_pacing.h), sleeping;
+// - mouse: driver semantics from MouseModel, the pointer drawn over the picture, the system
+//   pointer hidden and moved into the vertical range when the model holds it there;
+// - speaker: a square wave through SDL audio (speaker_audio.h), silent when there is no output;
+// - time: a steady millisecond clock and the local time of day;
+// - memory: MemoryBlocks.
+//
+// Constructing the device opens nothing; SDL types stay inside this folder.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "ui/platform/device.h"
+#include "ui/platform/devices/memory_blocks.h"
+#include "ui/platform/devices/mouse_model.h"
+#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/sdl/poll_pacing.h"
+
+union SDL_Event;
+
+namespace sdl {
+
+class DesktopWindow;
+class SpeakerAudio;
+
+class SdlDevice : public platform::Device {
+ public:
+  SdlDevice();
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // Frames shown so far (for measuring the pace).
+  int64_t Presents() const { return presents_; }
+
+  bool OpenDisplay(const platform::Frame* frame) override;
+  void CloseDisplay() override;
+  void InputPoll() override;
+  bool KeyWaiting() override;
+  int TakeKey() override;
+  void WaitForKey() override;
+  bool MouseReset(int* buttons) override;
+  void MouseShow() override;
+  void MouseHide() override;
+  platform::MouseReading MouseRead() override;
+  void MouseSetPosition(int x, int y) override;
+  void MouseSetYRange(int min_y, int max_y) override;
+  int64_t Millis() override;
+  void Wait(int ms) override;
+  platform::TimeOfDay TimeNow() override;
+  void ToneStart(int freq_hz) override;
+  void ToneStop() override;
+  void* AllocateBlock(std::size_t bytes) override;
+  void FreeBlock(void* block, std::size_t bytes) override;
+
+ private:
+  int64_t NowUs() const;
+  // Reads every waiting event; then ends the program if the window was asked to close.
+  void ReadEvents();
+  void HandleEvent(const SDL_Event& event);
+  void MoveMouseFromWindow(int x, int y);
+  // Puts the system pointer where the mouse model says the mouse is.
+  void WarpSystemPointer();
+  // Shows the frame when it (or the pointer, or the window) changed. Unless the program is
+  // about to block, this looks for changes at most once per display interval.
+  void PresentIfChanged(bool before_blocking);
+  // Sleeps until deadline_us, showing changes when the display interval allows meanwhile.
+  void SleepUntil(int64_t deadline_us);
+  void ShutDown();
+
+  const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
+  std::unique_ptr<platform::Frame> shown_;  // the frame as last presented
+  bool shown_valid_ = false;                // false until shown_ matches the window's texture
+  std::unique_ptr<DesktopWindow> window_;
+  std::unique_ptr<SpeakerAudio> speaker_;
+  bool video_started_ = false;
+
+  KeyFifo keys_;
+  platform::MouseModel mouse_;
+  int mouse_buttons_ = 0;         // buttons held, from SDL events
+  bool warp_pending_ = false;     // a warp's own motion event is still to come
+  int warp_x_ = 0, warp_y_ = 0;   // window point of that warp
+  bool close_requested_ = false;  // latched: every poll and wait from now on ends the program
+
+  PollPacer pacer_;
+  // Last look for changes (or present).
+  int64_t last_check_us_ = INT64_MIN / 2;
+  // A look for changes was put off by the display interval.
+  bool check_pending_ = false;
+  // Input arrived or the last look found a change (an animation runs): a put-off look is worth
+  // waking up for. Otherwise it waits for the next poll, and an idle menu wakes once per slot.
+  bool change_likely_ = true;
+  // Exposed, resized or restored: draw again even if nothing changed.
+  bool needs_render_ = true;
+  // The pointer as the last present drew it.
+  bool pointer_drawn_ = false;
+  int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
+  int64_t presents_ = 0;
+
+  platform::MemoryBlocks blocks_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,152 @@
+// The desktop keyboard without a window: key presses and typed text to DOS codes, and the
+// 16-key buffer.
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/platform/device.h"
+#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/sdl/key_translation.h"
+
+namespace sdl {
+namespace {
+
+namespace keys = platform::keys;
+
+std::vector<int> Drain(KeyFifo& fifo) {
+  std::vector<int> codes;
+  while (fifo.Waiting()) codes.push_back(fifo.Take());
+  return codes;
+}
+
+struct PressCase {
+  const char* name;
+  SDL_Scancode scancode;
+  uint16_t modifiers;
+  KeyPress kind;
+  DosKey key;
+};
+
+TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
+  const PressCase cases[] = {
+      {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, KeyPress::kKey, {false, keys::kEnter}},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NUM, KeyPress::kKey, {false, keys::kEnter}},
+      {"shifted Enter", SDL_SCANCODE_RETURN, KMOD_LSHIFT, KeyPress::kKey, {false, keys::kEnter}},
+      {"Esc", SDL_SCANCODE_ESCAPE, KMOD_NONE, KeyPress::kKey, {false, keys::kEscape}},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, KMOD_NONE, KeyPress::kKey, {false, 8}},
+      {"Tab", SDL_SCANCODE_TAB, KMOD_NONE, KeyPress::kKey, {false, 9}},
+      {"Ctrl+A", SDL_SCANCODE_A, KMOD_LCTRL, KeyPress::kKey, {false, 1}},
+      {"Ctrl+S", SDL_SCANCODE_S, KMOD_RCTRL, KeyPress::kKey, {false, keys::kCtrlS}},
+      {"Ctrl+Shift+Z", SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, KeyPress::kKey, {false, 26}},
+      {"F1", SDL_SCANCODE_F1, KMOD_NONE, KeyPress::kKey, {true, 59}},
+      {"F5", SDL_SCANCODE_F5, KMOD_NONE, KeyPress::kKey, {true, 63}},
+      {"F10", SDL_SCANCODE_F10, KMOD_NONE, KeyPress::kKey, {true, 68}},
+      {"Home", SDL_SCANCODE_HOME, KMOD_NONE, KeyPress::kKey, {true, 71}},
+      {"Up", SDL_SCANCODE_UP, KMOD_NONE, KeyPress::kKey, {true, 72}},
+      {"PgUp", SDL_SCANCODE_PAGEUP, KMOD_NONE, KeyPress::kKey, {true, 73}},
+      {"Left", SDL_SCANCODE_LEFT, KMOD_NONE, KeyPress::kKey, {true, 75}},
+      {"Right", SDL_SCANCODE_RIGHT, KMOD_NUM, KeyPress::kKey, {true, 77}},
+      {"End", SDL_SCANCODE_END, KMOD_NONE, KeyPress::kKey, {true, 79}},
+      {"Down", SDL_SCANCODE_DOWN, KMOD_NONE, KeyPress::kKey, {true, 80}},
+      {"PgDn", SDL_SCANCODE_PAGEDOWN, KMOD_NONE, KeyPress::kKey, {true, 81}},
+      {"Ins", SDL_SCANCODE_INSERT, KMOD_NONE, KeyPress::kKey, {true, 82}},
+      {"Del", SDL_SCANCODE_DELETE, KMOD_NONE, KeyPress::kKey, {true, 83}},
+      {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, KMOD_NONE, KeyPress::kKey, {true, 72}},
+      {"keypad 3, Num Lock off", SDL_SCANCODE_KP_3, KMOD_NONE, KeyPress::kKey, {true, 81}},
+      {"keypad dot, Num Lock off", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, KeyPress::kKey, {true, 83}},
+      // Keys that type: their code comes with the text input event.
+      {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, KMOD_NUM, KeyPress::kNothing, {}},
+      {"letter", SDL_SCANCODE_A, KMOD_NONE, KeyPress::kNothing, {}},
+      {"shifted letter", SDL_SCANCODE_A, KMOD_LSHIFT, KeyPress::kNothing, {}},
+      {"Space", SDL_SCANCODE_SPACE, KMOD_NONE, KeyPress::kNothing, {}},
+      {"digit", SDL_SCANCODE_5, KMOD_NONE, KeyPress::kNothing, {}},
+      {"AltGr as Ctrl+Alt", SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, KeyPress::kNothing, {}},
+      {"Ctrl+digit", SDL_SCANCODE_1, KMOD_LCTRL, KeyPress::kNothing, {}},
+      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kNothing, {}},
+      {"modifier alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyPress::kNothing, {}},
+      // Full screen is the window's business: never a key.
+      {"F11", SDL_SCANCODE_F11, KMOD_NONE, KeyPress::kToggleFullscreen, {}},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, KeyPress::kToggleFullscreen, {}},
+      {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, KeyPress::kToggleFullscreen, {}},
+  };
+  for (const PressCase& c : cases) {
+    const KeyPressMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
+    EXPECT_EQ(meaning.kind, c.kind) << c.name;
+    if (c.kind == KeyPress::kKey) {
+      EXPECT_EQ(meaning.key, c.key)
+          << c.name << ": got " << (meaning.key.extended ? "0 " : "") << int{meaning.key.code};
+    }
+  }
+}
+
+TEST(SdlTypedText, PrintableAsciiAsTypedOthersSkipped) {
+  struct Case {
+    const char* text;
+    std::vector<int> codes;
+  } cases[] = {
+      {"a", {97}},
+      {"A", {65}},
+      {"!", {33}},
+      {" ", {32}},
+      {"~", {126}},
+      {"?5", {63, 53}},
+      {"\xC3\xA9", {}},  // a character outside ASCII
+      {"x\xE2\x82\xAC"
+       "y",
+       {120, 121}},      // ASCII around a three-byte character
+      {"\x7F\x1B", {}},  // DEL and control characters never come as text
+  };
+  for (const Case& c : cases) {
+    KeyFifo fifo;
+    PushTypedText(c.text, fifo);
+    EXPECT_EQ(Drain(fifo), c.codes) << c.text;
+  }
+}
+
+TEST(SdlKeyFifo, HoldsSixteenKeysCountingExtendedKeysOnce) {
+  KeyFifo fifo;
+  std::vector<int> expected;
+  for (int i = 0; i < KeyFifo::kCapacity; ++i) {
+    const bool extended = i % 2 == 1;
+    EXPECT_TRUE(fifo.Push(DosKey{extended, static_cast<uint8_t>(60 + i)}));
+    if (extended) expected.push_back(0);
+    expected.push_back(60 + i);
+  }
+  // Full: the newest key is dropped, the waiting ones are kept in order.
+  EXPECT_FALSE(fifo.Push(DosKey{false, 'x'}));
+  EXPECT_FALSE(fifo.Push(DosKey{true, keys::kUp}));
+  EXPECT_EQ(fifo.KeysHeld(), 16);
+  EXPECT_EQ(Drain(fifo), expected);
+  EXPECT_EQ(fifo.Take(), -1);
+}
+
+TEST(SdlKeyFifo, TakingAnExtendedKeyFreesItsPlaceAndKeepsItsScanCode) {
+  KeyFifo fifo;
+  fifo.Push(DosKey{true, keys::kDown});
+  for (int i = 1; i < KeyFifo::kCapacity; ++i) fifo.Push(DosKey{false, 'a'});
+  EXPECT_EQ(fifo.Take(), 0);
+  // The scan code still waits, yet there is room for one more key.
+  EXPECT_TRUE(fifo.Waiting());
+  EXPECT_TRUE(fifo.Push(DosKey{false, 'z'}));
+  EXPECT_FALSE(fifo.Push(DosKey{false, 'q'}));
+  EXPECT_EQ(fifo.Take(), keys::kDown);
+  std::vector<int> rest = Drain(fifo);
+  ASSERT_EQ(rest.size(), 16u);
+  EXPECT_EQ(rest.back(), 'z');
+}
+
+TEST(SdlKeyFifo, KeepsOrderAcrossManyFillsAndDrains) {
+  KeyFifo fifo;
+  int next_in = 0, next_out = 0;
+  for (int round = 0; round < 10; ++round) {
+    // Uneven batches walk the ring's start around its whole length.
+    for (int i = 0; i < 5 + round % 7; ++i)
+      fifo.Push(DosKey{false, static_cast<uint8_t>(next_in++ % 200)});
+    while (fifo.Waiting()) ASSERT_EQ(fifo.Take(), next_out++ % 200);
+  }
+  EXPECT_EQ(next_in, next_out);
+}
+
+}  // namespace
+}  // namespace sdl
