@@ -1,10 +1,177 @@
-#include "maxwell/experiment.h"
+#include <cstdio>
+#include <string>
 
+#include "maxwell/experiment.h"
+#include "maxwell/gas_engine.h"
+#include "maxwell/speed_histogram.h"
+#include "ui/button_bar.h"
+#include "ui/draw_helpers.h"
+#include "ui/mouse.h"
+#include "ui/platform/graphics.h"
+#include "ui/platform/timing.h"
 #include "ui/screen.h"
+#include "ui/tones.h"
+
+// Contents: the introduction page; the run loop; the run screen; the experiment's page loop.
 
 namespace maxwell {
 
-// Not built yet: the menu line clears the screen and the menu comes straight back.
-void RunMaxwellExperiment() { ui::ClearScreen(); }
+namespace {
+
+// --- The introduction page ---
+
+struct PageLine {
+  int y;
+  const char* text;
+};
+
+constexpr int kTextX = 30;
+constexpr PageLine kIntroLines[] = {
+    {75, "You will see a box with some heavy and some light molecules."},
+    {94, "Both types of molecules start with the SAME average speed."},
+    {113, "After some time, collisions will change their speeds and"},
+    {132, "energies into a mixture that might look like Maxwell's"},
+    {151, "distribution in 2 dimensions."},
+    {180, "You should look for two things: the shape of the speed"},
+    {199, "distribution, and the average energies of the heavy"},
+    {218, "and light molecules."},
+    {250, "Pick the mass of the heavy molecules and we will start."},
+};
+
+constexpr int kMassX = 200;
+constexpr int kSmallMassY = 320;
+constexpr int kBigMassY = 350;
+
+constexpr int16_t kLighterButton = 1;
+constexpr int16_t kHeavierButton = 2;
+constexpr int16_t kGoAheadButton = 3;
+constexpr int16_t kQuitIntroButton = 5;
+
+void DrawMassLine(int16_t heavy_mass) {
+  char line[40];
+  std::snprintf(line, sizeof line, "Big  Molecule  Mass = %4d", heavy_mass);
+  ui::DrawStyledText(line, kMassX, kBigMassY, ui::BodyTextBold);
+}
+
+void ShowMassChange(int16_t heavy_mass) {
+  ui::ClearRect(190, 340, 600, 360);
+  DrawMassLine(heavy_mass);
+}
+
+// Fills buttons 1..6 of the bar from captions, an empty caption leaving its button out.
+void FillButtonBar(const char* const (&captions)[ui::kButtonCount], int16_t escape_button) {
+  for (int n = 1; n <= ui::kButtonCount; ++n) {
+    const std::string caption = captions[n - 1];
+    ui::ButtonLabel.Set(n, caption);
+    ui::ButtonActive[n] = caption.empty() ? 0 : 1;
+  }
+  ui::EscapeButton = escape_button;
+  ui::ResetButtonFocus();
+  ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
+}
+
+// --- The run loop ---
+
+// Whether a mouse press that reported "PAUSE" is still held, so that its further reports do not
+// flip Paused again. A press counts from the poll that reported "PAUSE" with the pointer inside
+// the button until all mouse buttons are up; the mouse is read only while that can matter.
+bool PausePressHeld(int16_t result, bool held) {
+  if (!ui::MousePresent || (result != kPauseButton && !held)) return false;
+  int x = 0, y = 0, buttons = 0;
+  ui::ReadMouse(&x, &y, &buttons);
+  if (buttons == 0) return false;
+  if (held) return true;
+  const ui::BoxRect& rect = ui::ButtonRect[kPauseButton];
+  return ui::IsClick(buttons) && rect.Left < x && x < rect.Right && rect.Top < y && y < rect.Bottom;
+}
+
+}  // namespace
+
+// --- Pages ---
+
+IntroChoice ShowMaxwellIntro(int16_t& heavy_mass) {
+  ui::ClearScreen();
+  ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
+  for (const PageLine& line : kIntroLines) {
+    ui::DrawStyledText(line.text, kTextX, line.y, ui::BodyText);
+  }
+  ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);
+  DrawMassLine(heavy_mass);
+
+  FillButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton);
+  for (;;) {
+    switch (ui::PollButtonBar()) {
+      case kLighterButton:
+        if (--heavy_mass < kLightestHeavyMass) {
+          heavy_mass = kLightestHeavyMass;
+          ui::SweepTone();
+        }
+        ShowMassChange(heavy_mass);
+        break;
+      case kHeavierButton:
+        if (++heavy_mass > kHeaviestHeavyMass) {
+          heavy_mass = kHeaviestHeavyMass;
+          ui::SweepTone();
+        }
+        ShowMassChange(heavy_mass);
+        break;
+      case kGoAheadButton:
+        return IntroChoice::kStart;
+      case kQuitIntroButton:
+        return IntroChoice::kQuit;
+      default:
+        break;
+    }
+  }
+}
+
+int16_t RunSimulation(int16_t mass) {
+  InitSimulation(mass);
+  InitHistograms(mass);
+  Paused = false;
+  DrawRunFrame();
+  platform::Delay(30);
+  RedrawCounter = 0;
+  platform::SetTextStyle(platform::kSmallFont, 0, 5);
+  platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
+
+  bool pause_press_held = false;
+  int16_t result = 0;
+  do {
+    result = ui::PollButtonBar();
+    if (!Paused) {
+      if (++RedrawCounter > 9) {
+        RedrawCounter = 0;
+        DrawSpeedHistograms();
+      }
+      SimulationStep();
+    }
+    if (result == kPauseButton && !pause_press_held) Paused = !Paused;
+    pause_press_held = PausePressHeld(result, pause_press_held);
+  } while (result != kGoBackButton && result != kQuitRunButton);
+  FreeMoleculePictures();
+  return result;
+}
+
+RunScreenEnd ShowMaxwellRunScreen(int16_t& heavy_mass) {
+  ui::ClearScreen();
+  FillButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton);
+  ui::SetMousePosition(300, 444);
+  ui::LimitMouseY(400, 479);
+  int16_t result = 0;
+  do {
+    result = RunSimulation(heavy_mass);
+  } while (result != kGoBackButton && result != kQuitRunButton);
+  ui::ReleaseMouseY();
+  return result == kGoBackButton ? RunScreenEnd::kGoBack : RunScreenEnd::kQuit;
+}
+
+void RunMaxwellExperiment() {
+  HeavyMass = kStartingHeavyMass;
+  while (ShowMaxwellIntro(HeavyMass) == IntroChoice::kStart &&
+         ShowMaxwellRunScreen(HeavyMass) == RunScreenEnd::kGoBack) {
+  }
+  ui::ClearScreen();
+}
 
 }  // namespace maxwell

@@ -1,0 +1,392 @@
+#include "maxwell/gas_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ui/platform/graphics.h"
+#include "ui/platform/memory.h"
+#include "ui/platform/program_exit.h"
+#include "ui/platform/random.h"
+#include "ui/screen.h"
+
+// Contents: arithmetic helpers; pictures; random start; moves; contact and reflection; responses;
+// pair loops; the step.
+
+namespace maxwell {
+
+namespace {
+
+// --- Arithmetic helpers ---
+
+// A position's pixel: the 16-bit word shifted right as unsigned.
+int16_t PixelOf(int16_t position) {
+  return static_cast<int16_t>(static_cast<uint16_t>(position) >> kPositionShift);
+}
+
+// The low 16 bits of a sum, as the 16-bit position arithmetic keeps it.
+int16_t Low16(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
+
+// Holds a velocity value within the limit (see kVelocityLimit).
+int32_t HoldVelocity(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, -kVelocityLimit, kVelocityLimit));
+}
+
+// Rounds half away from zero and holds the result within the velocity limit.
+int32_t RoundVelocity(double value) {
+  const double limit = static_cast<double>(kVelocityLimit);
+  return static_cast<int32_t>(std::clamp(std::round(value), -limit, limit));
+}
+
+// |v| of a velocity already held within the limit.
+int32_t Magnitude(int32_t v) { return v < 0 ? -v : v; }
+
+// The unsigned 16-bit shift the random start uses on a random word.
+int ShiftRight(int value, int bits) { return static_cast<uint16_t>(value) >> bits; }
+
+int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
+
+// --- Pictures ---
+
+void DrawDisc(const ui::BoxRect& r, int outline, int fill) {
+  const int cx = r.Left + (r.Right - r.Left) / 2;
+  const int cy = r.Top + (r.Bottom - r.Top) / 2;
+  const int radius = (r.Right - r.Left) / 2;
+  platform::SetColor(outline);
+  platform::Circle(cx, cy, radius);
+  platform::SetFillStyle(platform::kSolidFill, fill);
+  platform::FloodFill(cx, cy, outline);
+}
+
+// Saves the square (x1, y1)-(x2, y2) into a new picture and removes it from the screen; false
+// when the memory is short.
+bool SavePicture(int x1, int y1, int x2, int y2, MoleculePicture& picture) {
+  const std::size_t bytes = platform::ImageSize(x1, y1, x2, y2);
+  void* block = platform::AllocateBlock(bytes);
+  if (block == nullptr) return false;
+  platform::GetImage(x1, y1, x2, y2, block);
+  platform::PutImage(x1, y1, block, platform::kXorPut);
+  picture.block = block;
+  picture.bytes = bytes;
+  return true;
+}
+
+void FreePicture(MoleculePicture& picture) {
+  if (picture.block == nullptr) return;
+  platform::FreeBlock(picture.block, picture.bytes);
+  picture = MoleculePicture{};
+}
+
+// --- Random start ---
+
+constexpr int kRandomWord = 32767;
+// Molecules past the 8 sign digits take their signs from the bits of one more random word per
+// component, drawn once per run together with the digits' words.
+constexpr int kExtraSignBits = kMoleculesPerKind - 8;
+
+struct SignWords {
+  int digits = 0;  // R1 or R2: its binary digits give molecules 1..8
+  int extra = 0;   // bit i - 9 gives molecule i = 9..20
+};
+
+SignWords DrawSignWords() {
+  SignWords words;
+  words.digits = platform::Random(kRandomWord);
+  words.extra = platform::Random(1 << kExtraSignBits);
+  return words;
+}
+
+// Whether the starting component of molecule i is made negative.
+bool StartsNegative(const SignWords& words, int i) {
+  if (i <= 8) return IsZeroDigit(words.digits, i);
+  return ((words.extra >> (i - 9)) & 1) != 0;
+}
+
+void SetConstants() {
+  MoleculeRadius = 4;
+  MoleculeSize = 2 * MoleculeRadius;
+  GasBox = ui::BoxRect{40, 190, 50, 500};
+  BoxWidth = static_cast<int16_t>(GasBox.Right - GasBox.Left);
+  BoxHeight = static_cast<int16_t>(GasBox.Bottom - GasBox.Top);
+  MinX = 2;
+  MinY = 2;
+  MaxX = static_cast<int16_t>(BoxWidth - MoleculeSize - 1);
+  MaxY = static_cast<int16_t>(BoxHeight - MoleculeSize - 1);
+}
+
+void PlaceLightMolecules(const SignWords& r1, const SignWords& r2) {
+  MoleculeSet& set = LightMolecules;
+  for (int i = 1; i <= set.Count; ++i) {
+    set.HoldOff[i] = 0;
+    do {
+      set.X[i] = static_cast<int16_t>(MaxX * 32 - ShiftRight(platform::Random(kRandomWord), 2));
+    } while (!(PixelOf(set.X[i]) > 2 && PixelOf(set.X[i]) < MaxX));
+    do {
+      set.Y[i] = static_cast<int16_t>(ShiftRight(platform::Random(kRandomWord), 2));
+    } while (!(PixelOf(set.Y[i]) > 2 && PixelOf(set.Y[i]) < MaxY));
+    do {
+      set.VX[i] = ShiftRight(platform::Random(kRandomWord), 8);
+    } while (set.VX[i] == 0);
+    if (StartsNegative(r1, i)) set.VX[i] = -set.VX[i];
+    do {
+      set.VY[i] = ShiftRight(platform::Random(kRandomWord), 8);
+    } while (set.VY[i] == 0);
+    if (StartsNegative(r2, i)) set.VY[i] = -set.VY[i];
+  }
+}
+
+void PlaceHeavyMolecules(const SignWords& r1, const SignWords& r2) {
+  MoleculeSet& set = HeavyMolecules;
+  for (int i = 1; i <= set.Count; ++i) {
+    int px = 0;
+    do {
+      px = RoundHalfAway(platform::Random(kRandomWord) * (MaxX * 3.0E-5));
+    } while (!(px > 2 && px < MaxX));
+    set.X[i] = static_cast<int16_t>(px * 32);
+    int py = 0;
+    do {
+      py = RoundHalfAway(platform::Random(kRandomWord) * (MaxY * 3.06E-5));
+    } while (!(py > 2 && py < MaxY));
+    set.Y[i] = static_cast<int16_t>(py * 32);
+    int a = 0;
+    int b = 0;
+    do {
+      a = ShiftRight(platform::Random(kRandomWord), 8);
+      b = ShiftRight(platform::Random(kRandomWord), 8);
+    } while (!(a + b > 3));
+    if (StartsNegative(r2, i)) b = -b;
+    if (StartsNegative(r1, i)) a = -a;
+    set.VX[i] = a;
+    set.VY[i] = b;
+    set.HoldOff[i] = 0;
+  }
+}
+
+// --- Moves ---
+
+// One coordinate's move and wall rule; turns the velocity into the box at a wall. A velocity
+// beyond the limit (the engine forms none, but a stored 32-bit value may hold one) is held at it.
+int16_t MoveCoordinate(int16_t position, int32_t& velocity, int16_t min_pixel, int16_t max_pixel) {
+  velocity = HoldVelocity(velocity);
+  int16_t next = Low16(int64_t{position} + velocity);
+  int16_t pixel = PixelOf(next);
+  if (next <= 0 || pixel <= min_pixel) {
+    next = Low16(std::abs(int{next}));
+    pixel = PixelOf(next);
+    if (pixel < min_pixel) {
+      pixel = min_pixel;
+      next = static_cast<int16_t>(min_pixel * 32);
+    }
+    velocity = Magnitude(velocity);
+  }
+  if (pixel >= max_pixel) {
+    next = static_cast<int16_t>(max_pixel * 32);
+    velocity = -Magnitude(velocity);
+  }
+  return next;
+}
+
+// Whether a molecule takes part in the collision tests.
+bool Active(const MoleculeSet& set, int i) { return set.HoldOff[i] < kHoldOffActive; }
+
+// --- The step ---
+
+void StepGas(bool drawn) {
+  MoveMolecules(HeavyMolecules, drawn ? &HeavyPicture : nullptr);
+  CollideHeavyHeavy();
+  MoveMolecules(LightMolecules, drawn ? &LightPicture : nullptr);
+  CollideHeavyLight();
+  CollideLightLight();
+}
+
+}  // namespace
+
+// --- Pictures ---
+
+bool MakeMoleculePictures() {
+  platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);
+  DrawDisc(ui::BoxRect{0, 8, 0, 8}, 4, 15);
+  if (!SavePicture(0, 0, 8, 8, HeavyPicture)) return false;
+  // The light disc's outline is drawn once more after the fill.
+  const ui::BoxRect light{0, 8, 9, 17};
+  DrawDisc(light, 4, 7);
+  platform::SetColor(4);
+  platform::Circle(light.Left + (light.Right - light.Left) / 2,
+                   light.Top + (light.Bottom - light.Top) / 2, (light.Right - light.Left) / 2);
+  if (!SavePicture(9, 0, 17, 8, LightPicture)) {
+    FreePicture(HeavyPicture);
+    return false;
+  }
+  return true;
+}
+
+void FreeMoleculePictures() {
+  FreePicture(HeavyPicture);
+  FreePicture(LightPicture);
+}
+
+// --- Run set-up ---
+
+void InitGas(int16_t mass) {
+  RunHeavyMass = mass;
+  SetConstants();
+  HeavyMolecules.Count = kMoleculesPerKind;
+  LightMolecules.Count = kMoleculesPerKind;
+  platform::Randomize();
+  SignWords r1 = DrawSignWords();
+  SignWords r2 = DrawSignWords();
+  PlaceLightMolecules(r1, r2);
+  r1 = DrawSignWords();  // new signs for the heavy kind
+  r2 = DrawSignWords();
+  PlaceHeavyMolecules(r1, r2);
+}
+
+void InitSimulation(int16_t mass) {
+  FreeMoleculePictures();
+  if (!MakeMoleculePictures()) {
+    ui::CloseScreen();
+    platform::WriteLine("ERROR.  Not enough memory for the molecule pictures.");
+    platform::WriteLine("Program aborted.");
+    platform::Halt(1);
+  }
+  InitGas(mass);
+}
+
+// --- Moves ---
+
+void MoveMolecules(MoleculeSet& set, const MoleculePicture* picture) {
+  if (picture != nullptr) platform::SetWriteMode(platform::kCopyPut);
+  for (int i = 1; i <= set.Count; ++i) {
+    if (set.HoldOff[i] > 0) --set.HoldOff[i];
+    const int16_t nx = MoveCoordinate(set.X[i], set.VX[i], MinX, MaxX);
+    const int16_t ny = MoveCoordinate(set.Y[i], set.VY[i], MinY, MaxY);
+    if (picture != nullptr) {
+      const int old_x = GasBox.Left + PixelOf(set.X[i]);
+      const int old_y = GasBox.Top + PixelOf(set.Y[i]);
+      platform::SetFillStyle(platform::kSolidFill, 0);
+      platform::Bar(old_x, old_y, old_x + MoleculeSize, old_y + MoleculeSize);
+      if (picture->block != nullptr) {
+        platform::PutImage(GasBox.Left + PixelOf(nx), GasBox.Top + PixelOf(ny), picture->block,
+                           platform::kCopyPut);
+      }
+    }
+    set.X[i] = nx;
+    set.Y[i] = ny;
+  }
+}
+
+// --- Contact and reflection ---
+
+Contact TestContact(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
+  Contact contact;
+  const int dx = static_cast<int16_t>(xa - xb);
+  const int dy = static_cast<int16_t>(ya - yb);
+  if (std::abs(dx) > kContactDistance || std::abs(dy) > kContactDistance) return contact;
+  contact.dx = dx;
+  contact.dy = dy;
+  contact.d2 = std::max(1.0, contact.dx * contact.dx + contact.dy * contact.dy);
+  contact.touching = contact.d2 <= kContactDistanceSquared;
+  return contact;
+}
+
+Velocity Reflect(const Contact& contact, Velocity u) {
+  const double p = 2.0 * contact.dx * contact.dy;
+  const double q = contact.dy * contact.dy - contact.dx * contact.dx;
+  return Velocity{RoundVelocity((q * u.x - p * u.y) / contact.d2),
+                  RoundVelocity((-p * u.x - q * u.y) / contact.d2)};
+}
+
+// --- Responses ---
+
+void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int16_t hold_off) {
+  const int64_t sum_x = int64_t{set.VX[a]} + set.VX[b];
+  const int64_t sum_y = int64_t{set.VY[a]} + set.VY[b];
+  const int32_t cx = HoldVelocity(sum_x / 2);  // truncates toward zero
+  const int32_t cy = HoldVelocity(sum_y / 2);
+  const Velocity u{HoldVelocity(int64_t{set.VX[a]} - cx), HoldVelocity(int64_t{set.VY[a]} - cy)};
+  const Velocity reflected = Reflect(contact, u);
+  set.VX[a] = HoldVelocity(int64_t{reflected.x} + cx);
+  set.VY[a] = HoldVelocity(int64_t{reflected.y} + cy);
+  set.VX[b] = HoldVelocity(sum_x - set.VX[a]);
+  set.VY[b] = HoldVelocity(sum_y - set.VY[a]);
+  set.HoldOff[a] = hold_off;
+  set.HoldOff[b] = hold_off;
+}
+
+void RespondHeavyLight(int a, int b, const Contact& contact) {
+  MoleculeSet& heavy = HeavyMolecules;
+  MoleculeSet& light = LightMolecules;
+  const int64_t m = RunHeavyMass;
+  const double total = static_cast<double>(m + 1);
+  const int32_t cx = RoundVelocity(static_cast<double>(m * heavy.VX[a] + light.VX[b]) / total);
+  const int32_t cy = RoundVelocity(static_cast<double>(m * heavy.VY[a] + light.VY[b]) / total);
+  const Velocity u{HoldVelocity(int64_t{heavy.VX[a]} - cx),
+                   HoldVelocity(int64_t{heavy.VY[a]} - cy)};
+  const Velocity reflected = Reflect(contact, u);
+  heavy.VX[a] = HoldVelocity(int64_t{reflected.x} + cx);
+  heavy.VY[a] = HoldVelocity(int64_t{reflected.y} + cy);
+  light.VX[b] = HoldVelocity(cx - m * reflected.x);
+  light.VY[b] = HoldVelocity(cy - m * reflected.y);
+  heavy.HoldOff[a] = kHeavyHitHoldOff;
+  light.HoldOff[b] = kLightHitHoldOff;
+}
+
+// --- Pair loops ---
+
+namespace {
+
+void CollideWithinSet(MoleculeSet& set, int16_t hold_off) {
+  for (int a = 1; a <= set.Count - 1; ++a) {
+    if (!Active(set, a)) continue;
+    for (int b = a + 1; b <= set.Count; ++b) {
+      if (!Active(set, b)) continue;
+      const Contact contact = TestContact(set.X[a], set.Y[a], set.X[b], set.Y[b]);
+      if (contact.touching) RespondEqualMasses(set, a, b, contact, hold_off);
+    }
+  }
+}
+
+}  // namespace
+
+void CollideHeavyHeavy() { CollideWithinSet(HeavyMolecules, kHeavyHeavyHoldOff); }
+
+void CollideLightLight() { CollideWithinSet(LightMolecules, kLightLightHoldOff); }
+
+void CollideHeavyLight() {
+  const MoleculeSet& heavy = HeavyMolecules;
+  const MoleculeSet& light = LightMolecules;
+  for (int a = 1; a <= heavy.Count; ++a) {
+    if (!Active(heavy, a)) continue;
+    for (int b = 1; b <= light.Count; ++b) {
+      if (!Active(light, b)) continue;
+      const Contact contact = TestContact(heavy.X[a], heavy.Y[a], light.X[b], light.Y[b]);
+      if (contact.touching) RespondHeavyLight(a, b, contact);
+    }
+  }
+}
+
+// --- Sign digits ---
+
+std::string BinaryText(int n) {
+  unsigned value = n > 0 ? static_cast<unsigned>(n) : 0u;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + value % 2));
+    value /= 2;
+  } while (value > 0);
+  digits.resize(8, ' ');
+  return digits;
+}
+
+bool IsZeroDigit(int n, int k) {
+  const std::string text = BinaryText(n);
+  return k >= 1 && k <= static_cast<int>(text.size()) && text[k - 1] == '0';
+}
+
+// --- The step ---
+
+void SimulationStep() { StepGas(true); }
+
+void SimulationStepUndrawn() { StepGas(false); }
+
+}  // namespace maxwell

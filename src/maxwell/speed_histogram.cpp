@@ -1,0 +1,176 @@
+#include "maxwell/speed_histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ui/platform/graphics.h"
+
+// Contents: tallies and layout arithmetic; drawing one histogram; the frame and the redraw.
+
+namespace maxwell {
+
+namespace {
+
+constexpr int kAxisColor = 1;
+constexpr int kFigureColor = 2;
+constexpr int kBarColor = 7;
+constexpr int kLightAxisEndX = 590;  // the light axis runs well past its last bin
+constexpr int kAreaBottomY = 380;    // the histogram area ends above the buttons
+constexpr int kFigureFontSize = 5;
+constexpr int kLabelFontSize = 4;
+constexpr const char* kTrailingBlanks = "    ";
+
+double BinPitch() { return HistWidth / static_cast<double>(BinCount); }
+
+int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
+
+void DrawAxes(int origin_x, int end_x) {
+  platform::SetColor(kAxisColor);
+  platform::SetLineStyle(platform::kSolidLine, 0, platform::kThickWidth);
+  platform::MoveTo(end_x, HistBaseY);
+  platform::LineTo(origin_x, HistBaseY);
+  platform::LineTo(origin_x, HistBaseY - HistHeight);
+}
+
+// The bars of one tally over the shared vertical scale (pixels per molecule).
+void DrawBars(int origin_x, const SpeedTally& tally, double pixels_per_molecule) {
+  const int bar_width = RoundHalfAway(BinPitch());
+  platform::SetColor(kFigureColor);
+  for (int k = 1; k <= BinCount; ++k) {
+    if (tally.bins[k] <= 0) continue;
+    const int right = BarRight(origin_x, k);
+    const int top =
+        std::max(HistTopLimit(), HistBaseY - RoundHalfAway(tally.bins[k] * pixels_per_molecule));
+    platform::SetFillStyle(platform::kSolidFill, kBarColor);
+    platform::Bar(right - bar_width, top, right, HistBaseY);
+  }
+}
+
+void DrawFigure(int x, int y, const std::string& text) {
+  platform::MoveTo(x, y);
+  platform::OutText(text);
+}
+
+// The three lines under a histogram, in the figure colour.
+void DrawFigures(int x, const std::string& mass_line, const SpeedTally& tally, int16_t mass) {
+  const double count = tally.count > 0 ? tally.count : 1;
+  platform::SetColor(kFigureColor);
+  DrawFigure(x, HistBaseY + 18, mass_line);
+  DrawFigure(x, HistBaseY + 31,
+             FigureText("Avg. Speed   =", tally.sum_speed / count, 5) + kTrailingBlanks);
+  DrawFigure(
+      x, HistBaseY + 44,
+      FigureText("Avg. Energy =", 0.5 * mass * tally.sum_squares / count, 5) + kTrailingBlanks);
+}
+
+// "Speed" just past the right end of a speed axis, a size smaller than the figures so that the
+// heavy one fits between its axis and the light histogram.
+void LabelSpeedAxis(int end_x) {
+  platform::SetColor(kAxisColor);
+  platform::SetTextStyle(platform::kSmallFont, 0, kLabelFontSize);
+  platform::SetTextJustify(platform::kLeftText, platform::kCenterText);
+  platform::OutTextXY(end_x + 4, HistBaseY - 1, "Speed");
+  platform::SetTextStyle(platform::kSmallFont, 0, kFigureFontSize);
+  platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
+}
+
+}  // namespace
+
+int HistTopLimit() { return GasBox.Bottom + 2; }
+
+int SpeedBin(double speed, double bins_per_speed) {
+  const double k = std::round(speed * bins_per_speed);
+  return k > BinCount ? BinCount + 1 : static_cast<int>(k);
+}
+
+int BarRight(int origin_x, int k) { return origin_x + RoundHalfAway(k * BinPitch()); }
+
+std::string FigureText(const std::string& text, double value, int width) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%*lld", width, static_cast<long long>(std::round(value)));
+  return text + number;
+}
+
+SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed) {
+  SpeedTally tally;
+  tally.count = set.Count;
+  for (int i = 1; i <= set.Count; ++i) {
+    const int64_t vx = std::llabs(int64_t{set.VX[i]});
+    const int64_t vy = std::llabs(int64_t{set.VY[i]});
+    const int64_t q = vx * vx + vy * vy;
+    const double speed = std::sqrt(static_cast<double>(q));
+    tally.sum_squares += static_cast<double>(q);
+    tally.sum_speed += speed;
+    const int k = SpeedBin(speed, bins_per_speed);
+    if (k >= 1 && k <= BinCount) ++tally.bins[k];
+  }
+  return tally;
+}
+
+void InitHistograms(int16_t mass) {
+  SpeedRange = RoundHalfAway(500.0 * (1.0 + std::sqrt(static_cast<double>(mass))));
+  HeavyHistX = static_cast<int16_t>(GasBox.Left + 20);
+  LightHistX = 300;
+  HistBaseY = 302;
+  HistHeight = static_cast<int16_t>(RoundHalfAway((HistBaseY - GasBox.Bottom) * 0.9));
+  HistWidth = static_cast<int16_t>(RoundHalfAway((LightHistX - HeavyHistX) * 0.8));
+}
+
+void DrawRunFrame() {
+  platform::SetTextStyle(platform::kSansSerifFont, 0, 2);
+  platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
+  platform::SetColor(1);
+  platform::MoveTo(20, 25);
+  platform::OutText("MAXWELL'S  SPEED  DISTRIBUTION");
+
+  platform::SetTextStyle(platform::kSmallFont, 0, kFigureFontSize);
+  platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);
+  platform::SetColor(15);
+  platform::Rectangle(GasBox.Left, GasBox.Top, GasBox.Right + 1, GasBox.Bottom + 1);
+
+  const auto put_all = [](const MoleculeSet& set, const MoleculePicture& picture) {
+    if (picture.block == nullptr) return;
+    for (int i = 1; i <= set.Count; ++i) {
+      platform::PutImage(GasBox.Left + (static_cast<uint16_t>(set.X[i]) >> kPositionShift),
+                         GasBox.Top + (static_cast<uint16_t>(set.Y[i]) >> kPositionShift),
+                         picture.block, platform::kCopyPut);
+    }
+  };
+  put_all(HeavyMolecules, HeavyPicture);
+  put_all(LightMolecules, LightPicture);
+
+  DrawSpeedHistograms();
+}
+
+void DrawSpeedHistograms() {
+  // A scale of 0 would put every molecule beyond the last bin: then no bars are drawn.
+  const double bins_per_speed = SpeedRange > 0 ? BinCount / static_cast<double>(SpeedRange) : 0.0;
+  const SpeedTally heavy = TallySpeeds(HeavyMolecules, bins_per_speed);
+  const SpeedTally light = TallySpeeds(LightMolecules, bins_per_speed);
+  const int16_t largest = *std::max_element(heavy.bins.begin() + 1, heavy.bins.end());
+  // Both histograms share the heavy one's vertical scale; with no heavy bar there is none, and
+  // only the axes and figures are drawn.
+  const double pixels_per_molecule = largest > 0 ? HistHeight / static_cast<double>(largest) : 0.0;
+
+  platform::SetFillStyle(platform::kSolidFill, 0);
+  platform::Bar(0, GasBox.Bottom + 2, platform::kScreenWidth, kAreaBottomY);
+  // A poll may have left another text style in force; the figures are in the small font.
+  platform::SetTextStyle(platform::kSmallFont, 0, kFigureFontSize);
+  platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
+
+  DrawAxes(HeavyHistX, HeavyHistX + HistWidth);
+  if (largest > 0) DrawBars(HeavyHistX, heavy, pixels_per_molecule);
+  DrawFigures(HeavyHistX, FigureText("Heavy mass  =", RunHeavyMass, 4), heavy, RunHeavyMass);
+  LabelSpeedAxis(HeavyHistX + HistWidth);
+
+  DrawAxes(LightHistX, kLightAxisEndX);
+  if (largest > 0) DrawBars(LightHistX, light, pixels_per_molecule);
+  DrawFigures(LightHistX, "Light mass  =   1", light, 1);
+  LabelSpeedAxis(kLightAxisEndX);
+
+  const double light_count = light.count > 0 ? light.count : 1;
+  SpeedRange = RoundHalfAway(light.sum_speed / light_count * 3.0);
+}
+
+}  // namespace maxwell

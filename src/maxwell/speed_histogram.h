@@ -1,0 +1,59 @@
+// The run screen's fixed parts and its two live speed histograms: heavy molecules on the left,
+// light ones on the right, 15 bins each, with the mass, average speed and average energy of each
+// kind under them. The speed scale follows the gas: each redraw sets the speed of the last bin to
+// three times the light molecules' average speed it has just shown.
+//
+// Speeds are in the gas's unit, 1/32 pixel per step; an energy is half the mass (in light
+// molecule masses) times the squared speed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "maxwell/gas_engine.h"
+
+namespace maxwell {
+
+inline constexpr int BinCount = 15;
+
+// The speed in the middle of bin 15; set by InitHistograms, replaced by every redraw.
+inline int32_t SpeedRange = 2081;
+
+// --- Layout in pixels, set by InitHistograms ---
+inline int16_t HeavyHistX = 70;   // origin of the heavy histogram
+inline int16_t LightHistX = 300;  // origin of the light histogram
+inline int16_t HistBaseY = 302;   // base line of both
+inline int16_t HistHeight = 101;  // height of the vertical axes
+inline int16_t HistWidth = 184;   // width given to the 15 bins
+
+// Lowest row a bar may reach: just under the box.
+int HistTopLimit();
+
+// Sets SpeedRange for the mass and the layout.
+void InitHistograms(int16_t mass);
+// Title, box outline, every molecule at its place, then the first histograms.
+void DrawRunFrame();
+// Clears the area under the box and draws both histograms with their figures from the current
+// velocities; then sets SpeedRange from the light average speed.
+void DrawSpeedHistograms();
+
+// --- What a redraw computes, for the drawing and the physics report ---
+// One kind's bin counts (1..15) and sums.
+struct SpeedTally {
+  std::array<int16_t, BinCount + 1> bins{};  // [0] unused
+  double sum_speed = 0.0;
+  double sum_squares = 0.0;
+  int16_t count = 0;
+};
+// bins_per_speed is 15 / SpeedRange; with 0 (no usable scale) no molecule lands in a bin.
+SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed);
+// The bin of a speed: round(speed x bins_per_speed), 0 when slower than half a bin and above 15
+// when faster than 15.5 bins (neither is drawn).
+int SpeedBin(double speed, double bins_per_speed);
+// The right edge of bar k (1..15) of the histogram starting at origin_x.
+int BarRight(int origin_x, int k);
+// A figure line: the text, the value rounded and right-aligned in at least `width` characters.
+std::string FigureText(const std::string& text, double value, int width);
+
+}  // namespace maxwell
