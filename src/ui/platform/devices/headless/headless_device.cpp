@@ -93,7 +93,10 @@ bool HeadlessDevice::OpenDisplay(const platform::Frame* frame) {
   return true;
 }
 
-void HeadlessDevice::CloseDisplay() { ToneStop(); }
+void HeadlessDevice::CloseDisplay() {
+  ToneStop();
+  frame_ = nullptr;
+}
 
 void HeadlessDevice::AdvanceUs(int64_t us) { clock_us_ += us; }
 
