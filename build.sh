@@ -7,23 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=${THERMO_BUILD_DIR:-build}
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          hershey-fonts-data xvfb xauth xdotool imagemagick)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+                hershey-fonts-data)
+# The tests also drive the real window under Xvfb and the web page in headless Chromium.
+test_packages=(xvfb xauth xdotool imagemagick emscripten node-acorn chromium)
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing missing packages: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-    "${sudo_cmd[@]}" apt-get update
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
+if [ "${1:-}" = test ]; then
+  tools/ensure_packages.sh "${build_packages[@]}" "${test_packages[@]}"
+else
+  tools/ensure_packages.sh "${build_packages[@]}"
 fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHERMO_WERROR=ON >/dev/null

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/sdl/key_translation.h"
 
 namespace sdl {
@@ -14,7 +14,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-std::vector<int> Drain(KeyFifo& fifo) {
+std::vector<int> Drain(platform::KeyFifo& fifo) {
   std::vector<int> codes;
   while (fifo.Waiting()) codes.push_back(fifo.Take());
   return codes;
@@ -25,7 +25,7 @@ struct PressCase {
   SDL_Scancode scancode;
   uint16_t modifiers;
   KeyPress kind;
-  DosKey key;
+  platform::DosKey key;
 };
 
 TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
@@ -98,38 +98,38 @@ TEST(SdlTypedText, PrintableAsciiAsTypedOthersSkipped) {
       {"\x7F\x1B", {}},  // DEL and control characters never come as text
   };
   for (const Case& c : cases) {
-    KeyFifo fifo;
+    platform::KeyFifo fifo;
     PushTypedText(c.text, fifo);
     EXPECT_EQ(Drain(fifo), c.codes) << c.text;
   }
 }
 
 TEST(SdlKeyFifo, HoldsSixteenKeysCountingExtendedKeysOnce) {
-  KeyFifo fifo;
+  platform::KeyFifo fifo;
   std::vector<int> expected;
-  for (int i = 0; i < KeyFifo::kCapacity; ++i) {
+  for (int i = 0; i < platform::KeyFifo::kCapacity; ++i) {
     const bool extended = i % 2 == 1;
-    EXPECT_TRUE(fifo.Push(DosKey{extended, static_cast<uint8_t>(60 + i)}));
+    EXPECT_TRUE(fifo.Push(platform::DosKey{extended, static_cast<uint8_t>(60 + i)}));
     if (extended) expected.push_back(0);
     expected.push_back(60 + i);
   }
   // Full: the newest key is dropped, the waiting ones are kept in order.
-  EXPECT_FALSE(fifo.Push(DosKey{false, 'x'}));
-  EXPECT_FALSE(fifo.Push(DosKey{true, keys::kUp}));
+  EXPECT_FALSE(fifo.Push(platform::DosKey{false, 'x'}));
+  EXPECT_FALSE(fifo.Push(platform::DosKey{true, keys::kUp}));
   EXPECT_EQ(fifo.KeysHeld(), 16);
   EXPECT_EQ(Drain(fifo), expected);
   EXPECT_EQ(fifo.Take(), -1);
 }
 
 TEST(SdlKeyFifo, TakingAnExtendedKeyFreesItsPlaceAndKeepsItsScanCode) {
-  KeyFifo fifo;
-  fifo.Push(DosKey{true, keys::kDown});
-  for (int i = 1; i < KeyFifo::kCapacity; ++i) fifo.Push(DosKey{false, 'a'});
+  platform::KeyFifo fifo;
+  fifo.Push(platform::DosKey{true, keys::kDown});
+  for (int i = 1; i < platform::KeyFifo::kCapacity; ++i) fifo.Push(platform::DosKey{false, 'a'});
   EXPECT_EQ(fifo.Take(), 0);
   // The scan code still waits, yet there is room for one more key.
   EXPECT_TRUE(fifo.Waiting());
-  EXPECT_TRUE(fifo.Push(DosKey{false, 'z'}));
-  EXPECT_FALSE(fifo.Push(DosKey{false, 'q'}));
+  EXPECT_TRUE(fifo.Push(platform::DosKey{false, 'z'}));
+  EXPECT_FALSE(fifo.Push(platform::DosKey{false, 'q'}));
   EXPECT_EQ(fifo.Take(), keys::kDown);
   std::vector<int> rest = Drain(fifo);
   ASSERT_EQ(rest.size(), 16u);
@@ -137,12 +137,12 @@ TEST(SdlKeyFifo, TakingAnExtendedKeyFreesItsPlaceAndKeepsItsScanCode) {
 }
 
 TEST(SdlKeyFifo, KeepsOrderAcrossManyFillsAndDrains) {
-  KeyFifo fifo;
+  platform::KeyFifo fifo;
   int next_in = 0, next_out = 0;
   for (int round = 0; round < 10; ++round) {
     // Uneven batches walk the ring's start around its whole length.
     for (int i = 0; i < 5 + round % 7; ++i)
-      fifo.Push(DosKey{false, static_cast<uint8_t>(next_in++ % 200)});
+      fifo.Push(platform::DosKey{false, static_cast<uint8_t>(next_in++ % 200)});
     while (fifo.Waiting()) ASSERT_EQ(fifo.Take(), next_out++ % 200);
   }
   EXPECT_EQ(next_in, next_out);

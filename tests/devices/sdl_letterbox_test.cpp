@@ -1,7 +1,7 @@
 // Where the picture sits in the desktop window, and window points to picture pixels and back.
 #include <gtest/gtest.h>
 
-#include "ui/platform/devices/sdl/letterbox.h"
+#include "ui/platform/devices/letterbox.h"
 
 namespace sdl {
 namespace {
@@ -17,14 +17,14 @@ TEST(SdlWindowSize, LargestWholeMultipleThatFitsTheDesktop) {
       {5120, 1440, 3},  // very wide: the height decides
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LargestWholeMultiple(c.w, c.h), c.multiple) << c.w << "x" << c.h;
+    EXPECT_EQ(platform::LargestWholeMultiple(c.w, c.h), c.multiple) << c.w << "x" << c.h;
   }
 }
 
 TEST(SdlLetterbox, FitsThePictureCentredWithFourToThreeKept) {
   struct Case {
     int w, h;
-    PicturePlace place;
+    platform::PicturePlace place;
   } cases[] = {
       {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
       {1920, 1080, {240, 0, 1440, 1080}},  // wide: borders left and right
@@ -33,14 +33,14 @@ TEST(SdlLetterbox, FitsThePictureCentredWithFourToThreeKept) {
       {2560, 1600, {213, 0, 2133, 1600}},  // a 16:10 high-DPI panel
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FitPicture(c.w, c.h), c.place) << c.w << "x" << c.h;
+    EXPECT_EQ(platform::FitPicture(c.w, c.h), c.place) << c.w << "x" << c.h;
   }
 }
 
 TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
   struct Case {
     int area_w, area_h, x, y;
-    Point pixel;
+    platform::Point pixel;
   } cases[] = {
       {1280, 960, 0, 0, {0, 0}},
       {1280, 960, 1, 1, {0, 0}},
@@ -61,7 +61,7 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
       {960, 720, 959, 719, {639, 479}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AreaToPicture(FitPicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
+    EXPECT_EQ(platform::AreaToPicture(platform::FitPicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
         << c.area_w << "x" << c.area_h << " at " << c.x << "," << c.y;
   }
 }
@@ -71,22 +71,22 @@ TEST(SdlLetterbox, PicturePixelsMapToWindowPointsThatMapBack) {
   const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 800}, {1920, 1080},
                           {2560, 1600}, {1281, 961}, {700, 1400}};
   for (const auto& size : sizes) {
-    const PicturePlace place = FitPicture(size[0], size[1]);
+    const platform::PicturePlace place = platform::FitPicture(size[0], size[1]);
     for (int py = 0; py < 480; py += 7) {
       for (int px = 0; px < 640; px += 3) {
-        const Point at = PictureToArea(place, px, py);
+        const platform::Point at = platform::PictureToArea(place, px, py);
         ASSERT_GE(at.x, place.x);
         ASSERT_LT(at.x, place.x + place.w);
         ASSERT_GE(at.y, place.y);
         ASSERT_LT(at.y, place.y + place.h);
-        ASSERT_EQ(AreaToPicture(place, at.x, at.y), (Point{px, py}))
+        ASSERT_EQ(platform::AreaToPicture(place, at.x, at.y), (platform::Point{px, py}))
             << size[0] << "x" << size[1] << " pixel " << px << "," << py;
       }
     }
     // The last row and column too.
     EXPECT_EQ(
-        AreaToPicture(place, PictureToArea(place, 639, 479).x, PictureToArea(place, 639, 479).y),
-        (Point{639, 479}));
+        platform::AreaToPicture(place, platform::PictureToArea(place, 639, 479).x, platform::PictureToArea(place, 639, 479).y),
+        (platform::Point{639, 479}));
   }
 }
 

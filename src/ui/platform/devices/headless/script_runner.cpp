@@ -30,10 +30,16 @@ void ScriptRunner::OnInputPoll() {
   }
   if (device_.KeysWaiting() > 0) return;
 
-  while (pending_ == Pending::kNone && next_ < commands_.size()) {
-    Execute(commands_[next_++]);
+  while (pending_ == Pending::kNone) {
+    if (next_ < commands_.size()) {
+      Execute(commands_[next_++]);
+      continue;
+    }
+    std::optional<ScriptCommand> more = source_ ? source_() : std::nullopt;
+    if (!more) break;
+    Execute(*more);
   }
-  if (pending_ == Pending::kNone && next_ >= commands_.size()) {
+  if (pending_ == Pending::kNone) {
     std::fputs("thermo-script: the script ended before the program did; stopping it\n", stderr);
     throw platform::ProgramExit{kScriptEndedExit};
   }

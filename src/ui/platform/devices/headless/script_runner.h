@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,12 @@ class ScriptRunner {
   ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands);
   // Installs the runner as the device's input hook.
   void Attach();
+  // Asked for one more command each time the list is used up, at the input poll where that
+  // command is due; returning nothing ends the script. Lets a driver choose every command when
+  // the program is ready for it (the fuzz and soak drivers) while delivering it exactly as a
+  // script line would be. Commands it gives are carried out, not kept.
+  using Source = std::function<std::optional<ScriptCommand>()>;
+  void SetSource(Source source) { source_ = std::move(source); }
   // One input poll's worth of delivery.
   void OnInputPoll();
   bool Finished() const { return next_ >= commands_.size() && pending_ == Pending::kNone; }
@@ -34,6 +42,7 @@ class ScriptRunner {
 
   HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
+  Source source_;
   std::size_t next_ = 0;
   Pending pending_ = Pending::kNone;
   int64_t polls_left_ = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "ui/platform/devices/pointer_arrow.h"
 #include "ui/platform/devices/sdl/palette_conversion.h"
 
 namespace sdl {
@@ -16,28 +17,9 @@ namespace {
 constexpr int kW = platform::kScreenWidth;
 constexpr int kH = platform::kScreenHeight;
 
-// The pointer arrow in picture pixels, its hot spot at the tip (top left): '#' outline, 'o' fill,
-// blanks see-through. Drawn in fixed colours so it shows on every page.
-constexpr int kArrowW = 10;
-constexpr int kArrowH = 16;
-constexpr std::array<const char*, kArrowH> kArrowRows = {
-    "#         ",  //
-    "##        ",  //
-    "#o#       ",  //
-    "#oo#      ",  //
-    "#ooo#     ",  //
-    "#oooo#    ",  //
-    "#ooooo#   ",  //
-    "#oooooo#  ",  //
-    "#ooooooo# ",  //
-    "#oooo#####",  //
-    "#o#oo#    ",  //
-    "## #oo#   ",  //
-    "#  #oo#   ",  //
-    "    #oo#  ",  //
-    "    #oo#  ",  //
-    "     ##   ",  //
-};
+constexpr int kArrowW = platform::kPointerArrowWidth;
+constexpr int kArrowH = platform::kPointerArrowHeight;
+constexpr const auto& kArrowRows = platform::kPointerArrowRows;
 constexpr uint32_t kArrowOutline = 0xFF000000u;  // ARGB
 constexpr uint32_t kArrowFill = 0xFFFFFFFFu;
 
@@ -99,7 +81,7 @@ SDL_Rect UsableDesktop() {
 bool DesktopWindow::Open(const char* title) {
   if (window_ != nullptr) return true;
   const SDL_Rect desktop = UsableDesktop();
-  int scale = LargestWholeMultiple(desktop.w, desktop.h);
+  int scale = platform::LargestWholeMultiple(desktop.w, desktop.h);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale,
                              kH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
@@ -109,7 +91,7 @@ bool DesktopWindow::Open(const char* title) {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (scale > 1 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
       (kW * scale + left + right > desktop.w || kH * scale + top + bottom > desktop.h)) {
-    scale = LargestWholeMultiple(desktop.w - left - right, desktop.h - top - bottom);
+    scale = platform::LargestWholeMultiple(desktop.w - left - right, desktop.h - top - bottom);
     SDL_SetWindowSize(window_, kW * scale, kH * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
@@ -162,15 +144,15 @@ void DesktopWindow::Render(const PointerState& pointer) {
   if (renderer_ == nullptr) return;
   int out_w = 0, out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return;
-  const PicturePlace place = FitPicture(out_w, out_h);
+  const platform::PicturePlace place = platform::FitPicture(out_w, out_h);
   const SDL_Rect picture_rect{place.x, place.y, place.w, place.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, picture_, nullptr, &picture_rect);
   if (pointer.visible) {
     // The arrow is scaled with the picture and cut off at its edges, as on the old screen.
-    const Point corner =
-        Point{place.x + pointer.x * place.w / kW, place.y + pointer.y * place.h / kH};
+    const platform::Point corner =
+        platform::Point{place.x + pointer.x * place.w / kW, place.y + pointer.y * place.h / kH};
     const SDL_Rect arrow_rect{corner.x, corner.y, std::max(1, kArrowW * place.w / kW),
                               std::max(1, kArrowH * place.h / kH)};
     SDL_RenderSetClipRect(renderer_, &picture_rect);
@@ -180,18 +162,18 @@ void DesktopWindow::Render(const PointerState& pointer) {
   SDL_RenderPresent(renderer_);
 }
 
-PicturePlace DesktopWindow::PlaceInWindow() const {
+platform::PicturePlace DesktopWindow::PlaceInWindow() const {
   int w = kW, h = kH;
   if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
-  return FitPicture(w, h);
+  return platform::FitPicture(w, h);
 }
 
-Point DesktopWindow::WindowToPicture(int x, int y) const {
-  return AreaToPicture(PlaceInWindow(), x, y);
+platform::Point DesktopWindow::WindowToPicture(int x, int y) const {
+  return platform::AreaToPicture(PlaceInWindow(), x, y);
 }
 
-Point DesktopWindow::WarpToPicture(int px, int py) {
-  const Point target = PictureToArea(PlaceInWindow(), px, py);
+platform::Point DesktopWindow::WarpToPicture(int px, int py) {
+  const platform::Point target = platform::PictureToArea(PlaceInWindow(), px, py);
   if (window_ != nullptr) SDL_WarpMouseInWindow(window_, target.x, target.y);
   return target;
 }

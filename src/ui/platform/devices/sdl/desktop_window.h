@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/sdl/letterbox.h"
+#include "ui/platform/devices/letterbox.h"
 
 namespace sdl {
 
@@ -47,14 +47,14 @@ class DesktopWindow {
   void Render(const PointerState& pointer);
 
   // The picture pixel under window point (x, y), not clamped.
-  Point WindowToPicture(int x, int y) const;
+  platform::Point WindowToPicture(int x, int y) const;
   // Moves the system pointer to the centre of picture pixel (px, py); returns that window point.
-  Point WarpToPicture(int px, int py);
+  platform::Point WarpToPicture(int px, int py);
   // Whether the system pointer is over this window.
   bool HasMouseFocus() const;
 
  private:
-  PicturePlace PlaceInWindow() const;
+  platform::PicturePlace PlaceInWindow() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

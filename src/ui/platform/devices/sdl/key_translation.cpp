@@ -10,13 +10,13 @@ namespace keys = platform::keys;
 
 namespace {
 
-constexpr DosKey Plain(int code) { return DosKey{false, static_cast<uint8_t>(code)}; }
-constexpr DosKey Extended(int scan) { return DosKey{true, static_cast<uint8_t>(scan)}; }
+constexpr platform::DosKey Plain(int code) { return platform::DosKey{false, static_cast<uint8_t>(code)}; }
+constexpr platform::DosKey Extended(int scan) { return platform::DosKey{true, static_cast<uint8_t>(scan)}; }
 
-KeyPressMeaning Deliver(DosKey key) { return KeyPressMeaning{KeyPress::kKey, key}; }
+KeyPressMeaning Deliver(platform::DosKey key) { return KeyPressMeaning{KeyPress::kKey, key}; }
 
 // The navigation block and, with Num Lock off, the keypad keys that double as it.
-bool NavigationKey(SDL_Scancode scancode, bool num_lock, DosKey* key) {
+bool NavigationKey(SDL_Scancode scancode, bool num_lock, platform::DosKey* key) {
   struct Entry {
     SDL_Scancode grey;
     SDL_Scancode keypad;
@@ -68,7 +68,7 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
     return Deliver(Extended(keys::kF1 + (scancode - SDL_SCANCODE_F1)));
   }
-  DosKey navigation;
+  platform::DosKey navigation;
   if (NavigationKey(scancode, num_lock, &navigation)) return Deliver(navigation);
   // Ctrl+letter types no text; Ctrl+Alt is left alone, being AltGr on some systems.
   if (ctrl && !alt && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
@@ -77,7 +77,7 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   return KeyPressMeaning{};
 }
 
-void PushTypedText(std::string_view utf8, KeyFifo& fifo) {
+void PushTypedText(std::string_view utf8, platform::KeyFifo& fifo) {
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     // Bytes of multi-byte characters are all 0x80 or above, so they are skipped with them.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/key_fifo.h"
 
 namespace sdl {
 
@@ -20,7 +20,7 @@ enum class KeyPress { kNothing, kKey, kToggleFullscreen };
 
 struct KeyPressMeaning {
   KeyPress kind = KeyPress::kNothing;
-  DosKey key;
+  platform::DosKey key;
 };
 
 // Translates a key press (or an auto-repeat of one) from its scancode and modifier state
@@ -29,6 +29,6 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
 
 // Pushes the printable ASCII characters of a UTF-8 text input event, one key each; other
 // characters have no DOS code here and are skipped.
-void PushTypedText(std::string_view utf8, KeyFifo& fifo);
+void PushTypedText(std::string_view utf8, platform::KeyFifo& fifo);
 
 }  // namespace sdl

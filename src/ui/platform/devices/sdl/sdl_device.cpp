@@ -276,7 +276,7 @@ void SdlDevice::SleepUntil(int64_t deadline_us) {
 // --- Mouse --------------------------------------------------------------------------------------
 
 void SdlDevice::MoveMouseFromWindow(int x, int y) {
-  const Point picture = window_->WindowToPicture(x, y);
+  const platform::Point picture = window_->WindowToPicture(x, y);
   mouse_.MoveTo(picture.x, picture.y);
   // Held inside a vertical range, the system pointer is brought back to where the program reads
   // the mouse, so the two never part. Over the whole screen it may leave into the borders.
@@ -288,7 +288,7 @@ void SdlDevice::WarpSystemPointer() {
   // Only a pointer over our window is ours to move.
   if (!window_->HasMouseFocus()) return;
   const platform::MouseReading mouse = mouse_.Read();
-  const Point at = window_->WarpToPicture(mouse.x, mouse.y);
+  const platform::Point at = window_->WarpToPicture(mouse.x, mouse.y);
   warp_pending_ = true;
   warp_x_ = at.x;
   warp_y_ = at.y;

@@ -25,7 +25,7 @@
 #include "ui/platform/device.h"
 #include "ui/platform/devices/memory_blocks.h"
 #include "ui/platform/devices/mouse_model.h"
-#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/sdl/poll_pacing.h"
 
 union SDL_Event;
@@ -87,7 +87,7 @@ class SdlDevice : public platform::Device {
   std::unique_ptr<SpeakerAudio> speaker_;
   bool video_started_ = false;
 
-  KeyFifo keys_;
+  platform::KeyFifo keys_;
   platform::MouseModel mouse_;
   int mouse_buttons_ = 0;         // buttons held, from SDL events
   bool warp_pending_ = false;     // a warp's own motion event is still to come

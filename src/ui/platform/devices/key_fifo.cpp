@@ -1,8 +1,8 @@
-#include "ui/platform/devices/sdl/key_fifo.h"
+#include "ui/platform/devices/key_fifo.h"
 
 #include "ui/platform/device.h"
 
-namespace sdl {
+namespace platform {
 
 bool KeyFifo::Push(DosKey key) {
   if (count_ == kCapacity) return false;
@@ -34,4 +34,4 @@ void KeyFifo::Clear() {
   pending_scan_ = -1;
 }
 
-}  // namespace sdl
+}  // namespace platform

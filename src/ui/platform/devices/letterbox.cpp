@@ -1,11 +1,11 @@
-#include "ui/platform/devices/sdl/letterbox.h"
+#include "ui/platform/devices/letterbox.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "ui/platform/device.h"
 
-namespace sdl {
+namespace platform {
 
 namespace {
 
@@ -53,4 +53,4 @@ Point PictureToArea(const PicturePlace& place, int px, int py) {
       place.y + static_cast<int>(FloorDiv((2 * static_cast<int64_t>(py) + 1) * place.h, 2LL * kH))};
 }
 
-}  // namespace sdl
+}  // namespace platform

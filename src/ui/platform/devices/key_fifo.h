@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sdl {
+namespace platform {
 
 // One key as the program sees it: a plain code, or an extended key (0 then the scan code).
 struct DosKey {
@@ -34,4 +34,4 @@ class KeyFifo {
   int pending_scan_ = -1;  // second byte of the extended key taken last
 };
 
-}  // namespace sdl
+}  // namespace platform

@@ -1,0 +1,308 @@
+#include "ui/platform/devices/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "ui/platform/devices/letterbox.h"
+#include "ui/platform/devices/pointer_arrow.h"
+#include "ui/platform/devices/web/web_keys.h"
+
+// The browser side, in web_device_library.js. next_frame and wait_input return only after the
+// browser has run (Asyncify unwinds the program's stack and rewinds it later).
+extern "C" {
+int thermo_web_open(const uint32_t* arrow_rgba, int arrow_w, int arrow_h, char* key_code,
+                    int key_code_size);
+void thermo_web_close();
+void thermo_web_present(const uint32_t* rgba);
+void thermo_web_pointer(int visible, int x, int y);
+void thermo_web_next_frame(int idle_ms);
+void thermo_web_wait_input(int timeout_ms);
+void thermo_web_tone(int freq_hz, double at_ms, double now_ms);
+void thermo_web_ended(int exit_code);
+}
+
+namespace web {
+
+namespace {
+
+constexpr int kW = platform::kScreenWidth;
+constexpr int kH = platform::kScreenHeight;
+
+// ReadKey's wait looks again at least this often, whatever the page reports.
+constexpr int kLongestInputWaitMs = 250;
+
+// With nothing shown and no input for this long the program is waiting for the user, so its
+// polls yield for two frames at a time (an input event ends the yield at once): the same polls
+// in half the wake-ups. Within FramePollPacer::kMostLagUs, so the poll rate stays the same.
+constexpr int64_t kIdleAfterUs = 500'000;
+constexpr int kIdleYieldMs = 33;
+
+constexpr int kArrowW = platform::kPointerArrowWidth;
+constexpr int kArrowH = platform::kPointerArrowHeight;
+constexpr const auto& kArrowRows = platform::kPointerArrowRows;
+
+// One canvas pixel: R, G, B, A bytes in memory order, as ImageData holds them.
+constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return uint32_t{r} | (uint32_t{g} << 8) | (uint32_t{b} << 16) | (uint32_t{a} << 24);
+}
+
+void ConvertFrameToRgba(const platform::Frame& frame, uint32_t* out) {
+  std::array<uint32_t, 16> words;
+  for (int i = 0; i < 16; ++i) {
+    const platform::Rgb c = frame.colors[i];
+    words[i] = Rgba(c.r, c.g, c.b, 255);
+  }
+  for (uint8_t index : frame.pixels) *out++ = words[index & 15];
+}
+
+// Compared eight bytes at a time: done before every yield, and the byte-wise memcmp of the
+// WebAssembly C library made it the largest part of an idle menu's work.
+bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
+  if (a.colors != b.colors) return false;
+  static_assert(sizeof a.pixels % 8 == 0);
+  const uint8_t* p = a.pixels.data();
+  const uint8_t* q = b.pixels.data();
+  for (std::size_t i = 0; i < a.pixels.size(); i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The device the page's listeners talk to: the one whose display is open.
+WebDevice* g_page_device = nullptr;
+// KeyboardEvent.code of the press being handed over, written by the page.
+char g_key_code[32] = {};
+
+}  // namespace
+
+WebDevice::WebDevice()
+    : shown_(std::make_unique<platform::Frame>()),
+      rgba_(static_cast<size_t>(kW) * kH),
+      start_ms_(emscripten_get_now()) {
+  mouse_.Reset();
+}
+
+WebDevice::~WebDevice() { CloseDisplay(); }
+
+// --- Display ------------------------------------------------------------------------------------
+
+bool WebDevice::OpenDisplay(const platform::Frame* frame) {
+  if (!page_open_) {
+    std::array<uint32_t, kArrowW * kArrowH> arrow{};
+    for (int y = 0; y < kArrowH; ++y) {
+      for (int x = 0; x < kArrowW; ++x) {
+        const char c = kArrowRows[y][x];
+        arrow[y * kArrowW + x] = c == '#'   ? Rgba(0, 0, 0, 255)
+                                 : c == 'o' ? Rgba(255, 255, 255, 255)
+                                            : 0u;
+      }
+    }
+    page_open_ = thermo_web_open(arrow.data(), kArrowW, kArrowH, g_key_code,
+                                 static_cast<int>(sizeof g_key_code)) != 0;
+    if (!page_open_) return false;
+    g_page_device = this;
+  }
+  frame_ = frame;
+  shown_valid_ = false;
+  pointer_drawn_ = false;
+  resumed_us_ = NowUs();
+  return true;
+}
+
+void WebDevice::CloseDisplay() {
+  if (!page_open_) return;
+  ToneStop();
+  thermo_web_close();
+  page_open_ = false;
+  frame_ = nullptr;
+  if (g_page_device == this) g_page_device = nullptr;
+}
+
+void WebDevice::Present() {
+  if (frame_ == nullptr || !page_open_) return;
+  if (!shown_valid_ || !SameFrame(*frame_, *shown_)) {
+    ConvertFrameToRgba(*frame_, rgba_.data());
+    thermo_web_present(rgba_.data());
+    *shown_ = *frame_;
+    shown_valid_ = true;
+    last_activity_us_ = NowUs();
+  }
+  const platform::MouseReading mouse = mouse_.Read();
+  const bool visible = mouse_.Visible();
+  if (visible != pointer_drawn_ ||
+      (visible && (mouse.x != pointer_drawn_x_ || mouse.y != pointer_drawn_y_))) {
+    thermo_web_pointer(visible ? 1 : 0, mouse.x, mouse.y);
+    last_activity_us_ = NowUs();
+    pointer_drawn_ = visible;
+    pointer_drawn_x_ = mouse.x;
+    pointer_drawn_y_ = mouse.y;
+  }
+}
+
+void WebDevice::YieldFrame() {
+  Present();
+  const bool idle = NowUs() - last_activity_us_ > kIdleAfterUs;
+  thermo_web_next_frame(idle ? kIdleYieldMs : 0);
+  resumed_us_ = NowUs();
+}
+
+// --- Events from the page -----------------------------------------------------------------------
+
+int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
+  last_activity_us_ = NowUs();
+  const WebKeyMeaning meaning = TranslateWebKey(code, typed, modifiers);
+  // A key arriving when the buffer is full is dropped, but it was still the program's key.
+  if (meaning.kind == WebKeyPress::kKey) keys_.Push(meaning.key);
+  return static_cast<int>(meaning.kind);
+}
+
+void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
+  last_activity_us_ = NowUs();
+  if (area_w > 0 && area_h > 0) {
+    const platform::Point picture = platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
+    mouse_.MoveTo(picture.x, picture.y);
+  }
+  buttons &= 3;
+  buttons_pressed_ |= buttons & ~buttons_held_;
+  buttons_held_ = buttons;
+  mouse_.SetButtons(buttons_held_);
+}
+
+// --- Input poll and waits -----------------------------------------------------------------------
+
+void WebDevice::InputPoll() {
+  ++input_polls_;
+  // A program that has kept the browser from running for a whole frame lets it show one, even
+  // when its poll slots are overdue or a key is waiting.
+  if (NowUs() - resumed_us_ >= kFrameUs) {
+    ++input_waits_;
+    YieldFrame();
+  }
+  if (keys_.Waiting()) {
+    pacer_.ReturnedEarly(NowUs());
+    return;
+  }
+  while (!pacer_.TakeSlot(NowUs())) {
+    ++input_waits_;
+    YieldFrame();
+  }
+}
+
+bool WebDevice::KeyWaiting() { return keys_.Waiting(); }
+
+int WebDevice::TakeKey() { return keys_.Take(); }
+
+void WebDevice::WaitForKey() {
+  while (!keys_.Waiting()) {
+    ++input_waits_;
+    Present();
+    thermo_web_wait_input(kLongestInputWaitMs);
+    resumed_us_ = NowUs();
+  }
+}
+
+void WebDevice::Wait(int ms) {
+  if (ms <= 0) return;
+  waits_.Add(NowUs(), static_cast<int64_t>(ms) * 1000);
+  if (NowUs() - resumed_us_ >= kFrameUs) YieldFrame();
+  while (waits_.MustYield(NowUs())) YieldFrame();
+}
+
+// --- Mouse --------------------------------------------------------------------------------------
+
+bool WebDevice::MouseReset(int* buttons) {
+  mouse_.Reset();
+  mouse_.SetButtons(buttons_held_);
+  buttons_pressed_ = 0;
+  if (buttons != nullptr) *buttons = 2;
+  return true;
+}
+
+void WebDevice::MouseShow() { mouse_.Show(); }
+void WebDevice::MouseHide() { mouse_.Hide(); }
+
+platform::MouseReading WebDevice::MouseRead() {
+  platform::MouseReading reading = mouse_.Read();
+  reading.buttons |= buttons_pressed_;
+  buttons_pressed_ = 0;
+  return reading;
+}
+
+void WebDevice::MouseSetPosition(int x, int y) { mouse_.MoveTo(x, y); }
+void WebDevice::MouseSetYRange(int min_y, int max_y) { mouse_.SetYRange(min_y, max_y); }
+
+// --- Time ---------------------------------------------------------------------------------------
+
+int64_t WebDevice::NowUs() const {
+  return static_cast<int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
+}
+
+int64_t WebDevice::Millis() { return NowUs() / 1000; }
+
+platform::TimeOfDay WebDevice::TimeNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const int64_t ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return platform::TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                             static_cast<int>((ms % 1000) / 10)};
+}
+
+// --- Speaker and memory -------------------------------------------------------------------------
+
+void WebDevice::ScheduleTone(int freq_hz) {
+  const int64_t now = NowUs();
+  thermo_web_tone(freq_hz, static_cast<double>(waits_.Position(now)) / 1000.0,
+                  static_cast<double>(now) / 1000.0);
+  tone_hz_ = freq_hz;
+}
+
+void WebDevice::ToneStart(int freq_hz) { ScheduleTone(freq_hz > 0 ? freq_hz : 0); }
+
+void WebDevice::ToneStop() {
+  if (tone_hz_ != 0) ScheduleTone(0);
+}
+
+void* WebDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
+void WebDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
+
+void ShowProgramEnded(int exit_code) { thermo_web_ended(exit_code); }
+
+}  // namespace web
+
+// --- Entry points for the page's listeners ------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int thermo_web_key(int typed, int modifiers) {
+  if (web::g_page_device == nullptr) return 0;
+  web::g_key_code[sizeof web::g_key_code - 1] = '\0';
+  return web::g_page_device->KeyDown(web::g_key_code, typed, modifiers);
+}
+
+EMSCRIPTEN_KEEPALIVE void thermo_web_mouse(int x, int y, int area_w, int area_h, int buttons) {
+  if (web::g_page_device != nullptr) web::g_page_device->MouseEvent(x, y, area_w, area_h, buttons);
+}
+
+// For measuring the pace from the page, and for knowing that the program has finished a page
+// and waits for input.
+EMSCRIPTEN_KEEPALIVE double thermo_web_input_polls() {
+  return web::g_page_device != nullptr ? static_cast<double>(web::g_page_device->InputPolls())
+                                       : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double thermo_web_input_waits() {
+  return web::g_page_device != nullptr ? static_cast<double>(web::g_page_device->InputWaits())
+                                       : 0.0;
+}
+
+}  // extern "C"

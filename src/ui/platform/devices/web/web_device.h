@@ -1,0 +1,120 @@
+// The browser device: the program in a web page, built to WebAssembly with Asyncify so that its
+// own blocking loops stay as they are.
+//
+// What it does for each part of the Device contract:
+// - display: the frame is converted through its palette into RGBA and put on the page's canvas
+//   (the page scales it, crisp and 4:3), only when its pixels or colours changed and only just
+//   before the program yields, so at most once per animation frame;
+// - input: the page's key and mouse listeners run whenever the program has yielded and hand
+//   every event straight to this device: keys into the 16-key buffer (web_keys.h), the mouse
+//   into the driver model; a press that comes and goes between two readings is still read once;
+// - pacing: input polls keep the desktop's slot rate, yielding until the next animation frame
+//   when they are ahead of it (frame_pacing.h), or for two frames once nothing has happened for
+//   a while; KeyWaiting and TakeKey never yield;
+// - waits: on a time line of their own, yielding a frame at a time while they are ahead of the
+//   clock; ReadKey's wait sleeps until an input event arrives;
+// - mouse: driver semantics from MouseModel; the pointer is drawn on a second canvas over the
+//   picture (the system pointer is hidden over it), so the picture itself stays exact;
+// - speaker: a Web Audio square-wave oscillator, started on the first key or click (browsers
+//   allow sound only then); tones are placed on the wait time line, which the audio clock plays
+//   a few frames behind;
+// - time: the browser's monotonic clock and the local time of day;
+// - memory: MemoryBlocks.
+//
+// The browser side of all this lives in web_device_library.js.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/platform/device.h"
+#include "ui/platform/devices/memory_blocks.h"
+#include "ui/platform/devices/mouse_model.h"
+#include "ui/platform/devices/key_fifo.h"
+#include "ui/platform/devices/web/frame_pacing.h"
+
+namespace web {
+
+class WebDevice : public platform::Device {
+ public:
+  WebDevice();
+  ~WebDevice() override;
+  WebDevice(const WebDevice&) = delete;
+  WebDevice& operator=(const WebDevice&) = delete;
+
+  // --- Events from the page (called by the listeners while the program is yielding) ---
+  // Returns what the press meant (a WebKeyPress value), so the page knows whether to keep the
+  // key from the browser.
+  int KeyDown(const char* code, int typed, int modifiers);
+  // A mouse position in canvas units, with the canvas's size in the same units, and the buttons
+  // held (bit 0 left, bit 1 right).
+  void MouseEvent(int x, int y, int area_w, int area_h, int buttons);
+
+  int64_t InputPolls() const { return input_polls_; }
+  // Yields of input polls and of ReadKey's wait: the program had nothing left to do but wait for
+  // the user.
+  int64_t InputWaits() const { return input_waits_; }
+
+  // --- Device ---
+  bool OpenDisplay(const platform::Frame* frame) override;
+  void CloseDisplay() override;
+  void InputPoll() override;
+  bool KeyWaiting() override;
+  int TakeKey() override;
+  void WaitForKey() override;
+  bool MouseReset(int* buttons) override;
+  void MouseShow() override;
+  void MouseHide() override;
+  platform::MouseReading MouseRead() override;
+  void MouseSetPosition(int x, int y) override;
+  void MouseSetYRange(int min_y, int max_y) override;
+  int64_t Millis() override;
+  void Wait(int ms) override;
+  platform::TimeOfDay TimeNow() override;
+  void ToneStart(int freq_hz) override;
+  void ToneStop() override;
+  void* AllocateBlock(std::size_t bytes) override;
+  void FreeBlock(void* block, std::size_t bytes) override;
+
+ private:
+  int64_t NowUs() const;
+  // Shows what changed (picture, pointer) and hands control to the browser until its next
+  // animation frame.
+  void YieldFrame();
+  // Puts the frame on the canvas if its pixels or colours changed, and the pointer if it moved,
+  // appeared or went.
+  void Present();
+  // Schedules the speaker's tone (0: silence) at the program's place on the wait time line.
+  void ScheduleTone(int freq_hz);
+
+  const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
+  std::unique_ptr<platform::Frame> shown_;  // the frame as last put on the canvas
+  bool shown_valid_ = false;
+  std::vector<uint32_t> rgba_;  // the canvas's pixels, R G B A bytes in memory order
+  bool page_open_ = false;
+
+  platform::KeyFifo keys_;
+  platform::MouseModel mouse_;
+  int buttons_held_ = 0;     // from the page's events
+  int buttons_pressed_ = 0;  // pressed since the last reading, held or not
+  bool pointer_drawn_ = false;
+  int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
+
+  FramePollPacer pacer_;
+  WaitTimeline waits_;
+  int64_t resumed_us_ = 0;        // when the program last got control back from the browser
+  int64_t last_activity_us_ = 0;  // last input event, or last change shown
+  int64_t input_polls_ = 0;
+  int64_t input_waits_ = 0;
+  int tone_hz_ = 0;  // the tone last scheduled (0: silence)
+
+  platform::MemoryBlocks blocks_;
+  double start_ms_ = 0;
+};
+
+// Replaces the picture with the page's closing line and its way to start again.
+void ShowProgramEnded(int exit_code);
+
+}  // namespace web

@@ -1,0 +1,39 @@
+// The browser keyboard's translation: a key press as the page sees it (the physical key's
+// KeyboardEvent.code, the character it types, the modifiers held) turned into a DOS key code.
+//
+// Keys that type nothing (Enter, Esc, arrows, function keys, Ctrl+letter) are known by their
+// physical code; everything that types a character arrives as that character, so shifted and
+// layout-specific characters come out as typed. The page lets the browser have every key this
+// says is not the program's (F11, F12, Meta shortcuts) and keeps the rest from the browser.
+#pragma once
+
+#include <string_view>
+
+#include "ui/platform/devices/key_fifo.h"
+
+namespace web {
+
+using platform::DosKey;
+
+// Modifier bits the page sends with each key press.
+inline constexpr int kShiftHeld = 1;
+inline constexpr int kCtrlHeld = 2;
+inline constexpr int kAltHeld = 4;
+inline constexpr int kMetaHeld = 8;
+
+// What a key press means: a key for the program, the full-screen toggle (never delivered), or
+// nothing for the program (the browser keeps its default action).
+enum class WebKeyPress { kNotOurs, kKey, kToggleFullscreen };
+
+struct WebKeyMeaning {
+  WebKeyPress kind = WebKeyPress::kNotOurs;
+  platform::DosKey key;
+  bool operator==(const WebKeyMeaning&) const = default;
+};
+
+// code: KeyboardEvent.code ("KeyA", "ArrowUp", "Numpad7", ...); typed: the character the press
+// types (KeyboardEvent.key when it is one UTF-16 unit), 0 when it types none; modifiers: the
+// k...Held bits.
+WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers);
+
+}  // namespace web
