@@ -37,16 +37,18 @@ void DrawStyledText(std::string_view text, int x, int y, const TextStyle& style)
   if (MousePresent) ShowMouse();
 }
 
-void DrawRoundedBox(int x1, int y1, int x2, int y2) {
-  MoveTo(x1 + 4, y1);
-  LineTo(x2 - 4, y1);
-  LineTo(x2, y1 + 4);
-  LineTo(x2, y2 - 4);
-  LineTo(x2 - 4, y2);
-  LineTo(x1 + 4, y2);
-  LineTo(x1, y2 - 4);
-  LineTo(x1, y1 + 4);
-  LineTo(x1 + 4, y1);
+void DrawCutCornerBox(int x1, int y1, int x2, int y2, int cut) {
+  MoveTo(x1 + cut, y1);
+  LineTo(x2 - cut, y1);
+  LineTo(x2, y1 + cut);
+  LineTo(x2, y2 - cut);
+  LineTo(x2 - cut, y2);
+  LineTo(x1 + cut, y2);
+  LineTo(x1, y2 - cut);
+  LineTo(x1, y1 + cut);
+  LineTo(x1 + cut, y1);
 }
+
+void DrawRoundedBox(int x1, int y1, int x2, int y2) { DrawCutCornerBox(x1, y1, x2, y2, 4); }
 
 }  // namespace ui

@@ -14,5 +14,7 @@ void DrawTitleBar(std::string_view title, const TitleStyle& style);
 void DrawStyledText(std::string_view text, int x, int y, const TextStyle& style);
 // Octagon outline with corners cut by 4 pixels, in the current colour and line style.
 void DrawRoundedBox(int x1, int y1, int x2, int y2);
+// The same octagon with corners cut by any number of pixels, drawn from the top left corner's cut.
+void DrawCutCornerBox(int x1, int y1, int x2, int y2, int cut);
 
 }  // namespace ui

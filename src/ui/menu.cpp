@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/draw_helpers.h"
 #include "ui/help_box.h"
 #include "ui/mouse.h"
 #include "ui/platform/device.h"
@@ -66,17 +67,7 @@ void SetMenuColors() {
   MenuStyle.Pattern = HalfTonePattern;
 }
 
-void DrawItemFrame(int x1, int y1, int x2, int y2) {
-  MoveTo(x1 + 3, y1);
-  LineTo(x2 - 3, y1);
-  LineTo(x2, y1 + 3);
-  LineTo(x2, y2 - 3);
-  LineTo(x2 - 3, y2);
-  LineTo(x1 + 3, y2);
-  LineTo(x1, y2 - 3);
-  LineTo(x1, y1 + 3);
-  LineTo(x1 + 3, y1);
-}
+void DrawItemFrame(int x1, int y1, int x2, int y2) { DrawCutCornerBox(x1, y1, x2, y2, 3); }
 
 void DrawMenu(const TextLines& items) {
   BeginDraw();
