@@ -45,7 +45,8 @@ class HeadlessDevice : public platform::Device {
 
   // --- Reading what happened ---
   const std::vector<ToneRecord>& Tones() const { return tones_; }
-  void ClearTones() { tones_.clear(); }
+  // Empties the log and gives its memory back (a long run that clears it as it goes stays flat).
+  void ClearTones() { std::vector<ToneRecord>().swap(tones_); }
   int64_t InputPolls() const { return input_polls_; }
   int64_t MouseReads() const { return mouse_reads_; }
   std::size_t KeysWaiting() const { return keys_.size(); }

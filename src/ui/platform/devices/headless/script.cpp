@@ -81,7 +81,24 @@ std::optional<platform::TimeOfDay> ParseTime(std::string_view word) {
   return platform::TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// A word of the script as an error message quotes it: bytes that are not printable (a stray NUL,
+// an escape sequence, half of a UTF-8 character) are written as \xNN, so that the message reads
+// whole and cannot upset the terminal.
+std::string Quoted(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted = "'";
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    }
+  }
+  return quoted + "'";
+}
 
 }  // namespace
 
