@@ -38,10 +38,12 @@ TEST(ScriptParse, GoodScriptKeepsOrderAndLineNumbers) {
       "time 08:15:30.25\n"
       "heap 4096\n"
       "snap out/menu shot.png\n"
-      "tones tones.txt\r\n");
+      "tones tones.txt\r\n"
+      "pace 60\n"
+      "hold Down 2000\n");
   ASSERT_TRUE(script.ok()) << script.error;
   const auto& c = script.commands;
-  ASSERT_EQ(c.size(), 12u);
+  ASSERT_EQ(c.size(), 14u);
   EXPECT_EQ(c[0].kind, Kind::kKey);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].codes, (std::vector<int>{0, 59}));
@@ -62,6 +64,11 @@ TEST(ScriptParse, GoodScriptKeepsOrderAndLineNumbers) {
   EXPECT_EQ(c[9].bytes, 4096u);
   EXPECT_EQ(c[10].path, "out/menu shot.png");
   EXPECT_EQ(c[11].path, "tones.txt");
+  EXPECT_EQ(c[12].kind, Kind::kPace);
+  EXPECT_EQ(c[12].ms, 60);
+  EXPECT_EQ(c[13].kind, Kind::kHold);
+  EXPECT_EQ(c[13].codes, (std::vector<int>{0, 80}));
+  EXPECT_EQ(c[13].ms, 2000);
 }
 
 TEST(ScriptParse, ClickDefaultsToTheLeftButton) {
@@ -96,6 +103,15 @@ TEST(ScriptParse, EveryBadLineNamesItsNumber) {
       {"heap", "line 2: heap needs a number of bytes"},
       {"snap", "line 2: snap needs a file name"},
       {"tones", "line 2: tones needs a file name"},
+      {"pace", "line 2: pace needs a number of milliseconds"},
+      {"pace -1", "line 2: pace must be a whole number of milliseconds 0 to 60000, not '-1'"},
+      {"pace 60001", "line 2: pace must be a whole number of milliseconds 0 to 60000, not '60001'"},
+      {"hold Esc", "line 2: hold needs a key name and a number of milliseconds"},
+      {"hold Shift 100", "line 2: unknown key 'Shift'"},
+      {"hold Esc 0",
+       "line 2: hold time must be a whole number of milliseconds 1 to 600000, not '0'"},
+      {"hold Esc 1s",
+       "line 2: hold time must be a whole number of milliseconds 1 to 600000, not '1s'"},
   };
   for (const auto& [line, error] : cases) {
     const auto script = ParseScript(std::string("key a\n") + line + "\nkey b\n");

@@ -56,6 +56,9 @@ inline constexpr int kDown = 80;
 inline constexpr int kPgDn = 81;
 inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
+// Added by TakeKey to the first byte of a key that is the keyboard's auto-repeat of a key held
+// down (a device that cannot tell never adds it). The keyboard layer strips it.
+inline constexpr int kRepeatFlag = 0x100;
 }  // namespace keys
 
 // Thrown to end the program with an exit code: by the program's own exit and by a device whose
@@ -88,7 +91,8 @@ class Device {
   virtual void InputPoll() = 0;
 
   // The key FIFO. Neither call waits, polls or presents (the drawing helpers' keyboard flush
-  // uses them). TakeKey returns -1 when the FIFO is empty.
+  // uses them). TakeKey returns the next code byte, with keys::kRepeatFlag added to the first
+  // byte of an auto-repeated key, or -1 when the FIFO is empty.
   virtual bool KeyWaiting() = 0;
   virtual int TakeKey() = 0;
   // Blocks until a key is waiting (presenting first); used by ReadKey.

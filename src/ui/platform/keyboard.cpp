@@ -13,7 +13,7 @@ bool KeyPressed() {
 int ReadKey() {
   Device& device = CurrentDevice();
   while (!device.KeyWaiting()) device.WaitForKey();
-  return device.TakeKey();
+  return device.TakeKey() & 0xFF;
 }
 
 bool KeyBuffered() { return CurrentDevice().KeyWaiting(); }

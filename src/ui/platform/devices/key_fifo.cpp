@@ -21,11 +21,12 @@ int KeyFifo::Take() {
   const DosKey key = keys_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
+  const int repeat = key.repeat ? platform::keys::kRepeatFlag : 0;
   if (key.extended) {
     pending_scan_ = key.code;
-    return platform::keys::kExtended;
+    return platform::keys::kExtended | repeat;
   }
-  return key.code;
+  return key.code | repeat;
 }
 
 void KeyFifo::Clear() {

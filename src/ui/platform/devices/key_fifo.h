@@ -7,10 +7,12 @@
 
 namespace platform {
 
-// One key as the program sees it: a plain code, or an extended key (0 then the scan code).
+// One key as the program sees it: a plain code, or an extended key (0 then the scan code), and
+// whether it is the keyboard's auto-repeat of a key held down rather than a press.
 struct DosKey {
   bool extended = false;
   uint8_t code = 0;
+  bool repeat = false;
   bool operator==(const DosKey&) const = default;
 };
 
@@ -22,7 +24,8 @@ class KeyFifo {
   // False when the buffer is full and the key was dropped.
   bool Push(DosKey key);
   bool Waiting() const { return pending_scan_ >= 0 || count_ > 0; }
-  // The next code byte, or -1 when nothing waits.
+  // The next code byte, or -1 when nothing waits; the first byte of a repeat carries
+  // keys::kRepeatFlag.
   int Take();
   int KeysHeld() const { return count_; }
   void Clear();

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include "ui/platform/devices/key_fifo.h"
 
 namespace headless {
 
@@ -20,6 +23,34 @@ void HeadlessDevice::PushKey(int code) { keys_.push_back(code & 0xFF); }
 void HeadlessDevice::PushExtendedKey(int scan_code) {
   keys_.push_back(platform::keys::kExtended);
   keys_.push_back(scan_code & 0xFF);
+}
+
+void HeadlessDevice::ScheduleKey(int64_t at_ms, std::vector<int> codes, bool repeat) {
+  ScheduledKey key{at_ms * kUsPerMs, std::move(codes), repeat};
+  const auto later = std::upper_bound(
+      scheduled_.begin(), scheduled_.end(), key.at_us,
+      [](int64_t at_us, const ScheduledKey& other) { return at_us < other.at_us; });
+  scheduled_.insert(later, std::move(key));
+  DeliverDueKeys();
+}
+
+int HeadlessDevice::KeysInBuffer() const {
+  int count = 0;
+  for (size_t i = 0; i < keys_.size(); ++i, ++count) {
+    if ((keys_[i] & 0xFF) == platform::keys::kExtended && i + 1 < keys_.size()) ++i;
+  }
+  return count;
+}
+
+void HeadlessDevice::DeliverDueKeys() {
+  while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
+    const ScheduledKey& key = scheduled_.front();
+    if (KeysInBuffer() < platform::KeyFifo::kCapacity && !key.codes.empty()) {
+      keys_.push_back((key.codes[0] & 0xFF) | (key.repeat ? platform::keys::kRepeatFlag : 0));
+      for (size_t i = 1; i < key.codes.size(); ++i) keys_.push_back(key.codes[i] & 0xFF);
+    }
+    scheduled_.pop_front();
+  }
 }
 
 void HeadlessDevice::SetMouse(int x, int y, int buttons) {
@@ -98,7 +129,10 @@ void HeadlessDevice::CloseDisplay() {
   frame_ = nullptr;
 }
 
-void HeadlessDevice::AdvanceUs(int64_t us) { clock_us_ += us; }
+void HeadlessDevice::AdvanceUs(int64_t us) {
+  clock_us_ += us;
+  DeliverDueKeys();
+}
 
 void HeadlessDevice::InputPoll() {
   ++input_polls_;
@@ -117,7 +151,7 @@ int HeadlessDevice::TakeKey() {
 
 void HeadlessDevice::WaitForKey() {
   while (keys_.empty()) {
-    if (!input_hook_) throw platform::ProgramExit{3};
+    if (!input_hook_ && scheduled_.empty()) throw platform::ProgramExit{3};
     InputPoll();
   }
 }

@@ -34,6 +34,12 @@ class HeadlessDevice : public platform::Device {
   void SetInputHook(std::function<void()> hook) { input_hook_ = std::move(hook); }
   void PushKey(int code);              // one byte into the FIFO
   void PushExtendedKey(int scan_code);  // 0 then the scan code
+  // A key as a person types it: its bytes go into the FIFO as soon as the virtual clock reaches
+  // at_ms, whether or not the program polls or waits meanwhile. The FIFO then behaves as a
+  // keyboard's buffer: a key arriving while 16 keys wait is lost. repeat marks the keyboard's
+  // auto-repeat of a key held down.
+  void ScheduleKey(int64_t at_ms, std::vector<int> codes, bool repeat);
+  bool KeysScheduled() const { return !scheduled_.empty(); }
   void SetMouse(int x, int y, int buttons);
   // The button state is released right after the first mouse reading that sees it.
   void ClickMouse(int x, int y, int buttons);
@@ -49,6 +55,7 @@ class HeadlessDevice : public platform::Device {
   void ClearTones() { std::vector<ToneRecord>().swap(tones_); }
   int64_t InputPolls() const { return input_polls_; }
   int64_t MouseReads() const { return mouse_reads_; }
+  // Bytes in the FIFO (an extended key counts two).
   std::size_t KeysWaiting() const { return keys_.size(); }
   const platform::MouseModel& Mouse() const { return mouse_; }
   const platform::MemoryBlocks& Blocks() const { return blocks_; }
@@ -82,11 +89,19 @@ class HeadlessDevice : public platform::Device {
   void FreeBlock(void* block, std::size_t bytes) override;
 
  private:
+  struct ScheduledKey {
+    int64_t at_us = 0;
+    std::vector<int> codes;
+    bool repeat = false;
+  };
   void AdvanceUs(int64_t us);
+  void DeliverDueKeys();
+  int KeysInBuffer() const;
 
   const platform::Frame* frame_ = nullptr;
   std::function<void()> input_hook_;
-  std::deque<int> keys_;
+  std::deque<int> keys_;  // code bytes, keys::kRepeatFlag on the first byte of a repeat
+  std::deque<ScheduledKey> scheduled_;  // in order of time
   platform::MouseModel mouse_;
   bool mouse_present_ = true;
   bool click_pending_ = false;

@@ -13,6 +13,10 @@ namespace {
 using Kind = ScriptCommand::Kind;
 namespace keys = platform::keys;
 
+// A minute between typed keys and ten minutes of holding one are more than any script needs.
+constexpr int64_t kLongestPaceMs = 60'000;
+constexpr int64_t kLongestHoldMs = 600'000;
+
 struct NamedKey {
   std::string_view name;
   bool extended;
@@ -214,6 +218,28 @@ ParsedScript ParseScript(std::string_view text) {
       if (!bytes) return fail("heap must be a whole number of bytes, not " + Quoted(words[1]));
       command.kind = Kind::kHeap;
       command.bytes = static_cast<size_t>(*bytes);
+      script.commands.push_back(command);
+    } else if (verb == "pace") {
+      if (argc != 1) return fail("pace needs a number of milliseconds");
+      auto ms = ParseInteger(words[1], 0, kLongestPaceMs);
+      if (!ms) {
+        return fail("pace must be a whole number of milliseconds 0 to " +
+                    std::to_string(kLongestPaceMs) + ", not " + Quoted(words[1]));
+      }
+      command.kind = Kind::kPace;
+      command.ms = *ms;
+      script.commands.push_back(command);
+    } else if (verb == "hold") {
+      if (argc != 2) return fail("hold needs a key name and a number of milliseconds");
+      command.kind = Kind::kHold;
+      command.codes = KeyCodesFromName(words[1]);
+      if (command.codes.empty()) return fail("unknown key " + Quoted(words[1]));
+      auto ms = ParseInteger(words[2], 1, kLongestHoldMs);
+      if (!ms) {
+        return fail("hold time must be a whole number of milliseconds 1 to " +
+                    std::to_string(kLongestHoldMs) + ", not " + Quoted(words[2]));
+      }
+      command.ms = *ms;
       script.commands.push_back(command);
     } else if (verb == "snap" || verb == "tones") {
       if (argc == 0) return fail(std::string(verb) + " needs a file name");

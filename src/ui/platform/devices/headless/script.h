@@ -14,15 +14,16 @@
 namespace headless {
 
 struct ScriptCommand {
-  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones };
+  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kPace, kHold };
   Kind kind = Kind::kKey;
   int line = 0;
-  std::vector<int> codes;  // kKey: the bytes of one key (two for an extended key)
+  std::vector<int> codes;  // kKey, kHold: the bytes of one key (two for an extended key)
   int x = 0, y = 0, buttons = 0;  // kMouse, kClick
   int64_t polls = 1;              // kWait
   platform::TimeOfDay time;       // kTime
   std::size_t bytes = 0;          // kHeap
   std::string path;               // kSnap, kTones
+  int64_t ms = 0;                 // kPace: time between keys (0: the default); kHold: how long
 };
 
 struct ParsedScript {

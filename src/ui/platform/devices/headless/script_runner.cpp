@@ -1,5 +1,6 @@
 #include "ui/platform/devices/headless/script_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -27,22 +28,45 @@ void ScriptRunner::OnInputPoll() {
       device_.ReleaseClick();
       pending_ = Pending::kNone;
       return;
+    case Pending::kTyping:
+      if (device_.KeysScheduled() || device_.Millis() < released_ms_) return;
+      if (device_.KeysWaiting() > 0) return;
+      pending_ = Pending::kNone;
+      break;
   }
   if (device_.KeysWaiting() > 0) return;
 
   while (pending_ == Pending::kNone) {
-    if (next_ < commands_.size()) {
-      Execute(commands_[next_++]);
-      continue;
+    std::optional<ScriptCommand> command = NextCommand();
+    const bool typed_at_pace =
+        command && command->kind == ScriptCommand::Kind::kKey && pace_ms_ > 0;
+    if (!typed_at_pace && (device_.KeysScheduled() || device_.Millis() < released_ms_)) {
+      held_back_ = std::move(command);
+      pending_ = Pending::kTyping;
+      break;
     }
-    std::optional<ScriptCommand> more = source_ ? source_() : std::nullopt;
-    if (!more) break;
-    Execute(*more);
+    if (!command) break;
+    Execute(*command);
   }
   if (pending_ == Pending::kNone) {
     std::fputs("thermo-script: the script ended before the program did; stopping it\n", stderr);
     throw platform::ProgramExit{kScriptEndedExit};
   }
+}
+
+std::optional<ScriptCommand> ScriptRunner::NextCommand() {
+  if (held_back_) {
+    std::optional<ScriptCommand> command = std::move(held_back_);
+    held_back_.reset();
+    return command;
+  }
+  if (next_ < commands_.size()) return commands_[next_++];
+  return source_ ? source_() : std::nullopt;
+}
+
+int64_t ScriptRunner::NextTypingMs() const {
+  const int64_t now = device_.Millis();
+  return pace_ms_ > 0 ? std::max(now, last_typed_ms_ + pace_ms_) : now;
 }
 
 void ScriptRunner::Execute(const ScriptCommand& command) {
@@ -53,9 +77,29 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
   };
   switch (command.kind) {
     case Kind::kKey:
+      if (pace_ms_ > 0) {
+        last_typed_ms_ = NextTypingMs();
+        device_.ScheduleKey(last_typed_ms_, command.codes, false);
+        break;
+      }
       for (int code : command.codes) device_.PushKey(code);
       pending_ = Pending::kKeyRead;
       break;
+    case Kind::kPace:
+      pace_ms_ = command.ms;
+      break;
+    case Kind::kHold: {
+      const int64_t press_ms = NextTypingMs();
+      device_.ScheduleKey(press_ms, command.codes, false);
+      for (int64_t at = press_ms + kRepeatDelayMs; at < press_ms + command.ms;
+           at += kRepeatIntervalMs) {
+        device_.ScheduleKey(at, command.codes, true);
+      }
+      released_ms_ = press_ms + command.ms;
+      last_typed_ms_ = released_ms_;
+      pending_ = Pending::kTyping;
+      break;
+    }
     case Kind::kMouse:
       device_.SetMouse(command.x, command.y, command.buttons);
       polls_left_ = 1;

@@ -3,6 +3,13 @@
 // done: a key is done when the program has read it, mouse and click once the program has made one
 // more input poll, wait N once it has made N more. When the commands run out before the program ends, the
 // runner stops the program with exit code 3.
+//
+// Typing at a person's pace: after "pace MS" each key command is put on the device's clock, MS
+// ms after the key before it, and the next command follows at once; the keys then reach the
+// buffer at their times whether or not the program polls. "hold NAME MS" puts the press and the
+// keyboard's auto-repeats (the first after 500 ms, then one every 33 ms) on the clock. Any other
+// command, and the end of the script, waits until every key on the clock has arrived and been
+// read and a held key has been released.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +41,20 @@ class ScriptRunner {
   void SetSource(Source source) { source_ = std::move(source); }
   // One input poll's worth of delivery.
   void OnInputPoll();
-  bool Finished() const { return next_ >= commands_.size() && pending_ == Pending::kNone; }
+  bool Finished() const {
+    return next_ >= commands_.size() && !held_back_ && pending_ == Pending::kNone;
+  }
+
+  // The keyboard's auto-repeat of a held key.
+  static constexpr int64_t kRepeatDelayMs = 500;
+  static constexpr int64_t kRepeatIntervalMs = 33;
 
  private:
-  enum class Pending { kNone, kKeyRead, kPolls };
+  enum class Pending { kNone, kKeyRead, kPolls, kTyping };
+  std::optional<ScriptCommand> NextCommand();
   void Execute(const ScriptCommand& command);
+  // When a key typed at the pace or a press is due: now, or the pace after the last one.
+  int64_t NextTypingMs() const;
 
   HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
@@ -46,6 +62,11 @@ class ScriptRunner {
   std::size_t next_ = 0;
   Pending pending_ = Pending::kNone;
   int64_t polls_left_ = 0;
+  // A command taken from the list or the source that has to wait for the typing to finish.
+  std::optional<ScriptCommand> held_back_;
+  int64_t pace_ms_ = 0;         // 0: a key when the buffer is empty at a poll
+  int64_t last_typed_ms_ = 0;   // when the last key on the clock arrives (or a hold ends)
+  int64_t released_ms_ = 0;     // when the last held key is let go
 };
 
 }  // namespace headless
