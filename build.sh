@@ -2,6 +2,8 @@
 # Builds thermo and runs it or its tests, installing the Debian packages the build needs first.
 #   ./build.sh run    build, then start the tutorial in a window
 #   ./build.sh test   build, then run every test (unit, end-to-end, desktop window under Xvfb)
+#   ./build.sh package  build, then make the Debian package and the web page's archive in
+#                     build/packages/
 #   ./build.sh        build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,19 +13,36 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev li
                 hershey-fonts-data)
 # The tests also drive the real window under Xvfb and the web page in headless Chromium.
 test_packages=(xvfb xauth xdotool imagemagick emscripten node-acorn chromium)
+# The Debian package (dependencies computed by dpkg-shlibdeps), and its checks in the tests.
+package_packages=(dpkg-dev file)
+test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian)
 
-if [ "${1:-}" = test ]; then
-  tools/ensure_packages.sh "${build_packages[@]}" "${test_packages[@]}"
-else
-  tools/ensure_packages.sh "${build_packages[@]}"
-fi
+configure_options=()
+case "${1:-}" in
+  test) tools/ensure_packages.sh "${build_packages[@]}" "${test_packages[@]}" ;;
+  package)
+    tools/ensure_packages.sh "${build_packages[@]}" "${package_packages[@]}"
+    web_site=$(realpath -m "${THERMO_WEB_BUILD_DIR:-build-web}")/site
+    configure_options+=("-DTHERMO_WEB_SITE=$web_site")
+    ;;
+  *) tools/ensure_packages.sh "${build_packages[@]}" ;;
+esac
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHERMO_WERROR=ON >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHERMO_WERROR=ON \
+  "${configure_options[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 case "${1:-}" in
   run) exec "$build_dir/thermo" ;;
   test) cd "$build_dir" && exec ctest --output-on-failure -j"$(nproc)" ;;
+  package)
+    web/build.sh
+    (cd "$build_dir" && cpack --config CPackConfig.cmake)
+    cmake --build "$build_dir" --target web-archive
+    rm -rf "$build_dir/packages/_CPack_Packages"
+    echo "The packages are in $build_dir/packages/:"
+    ls "$build_dir/packages"
+    ;;
   "") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac

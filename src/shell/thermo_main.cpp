@@ -1,8 +1,31 @@
-// thermo: the tutorial in a desktop window.
+// thermo: the tutorial in a desktop window. The tutorial itself takes no options; `--version`
+// and `--help` answer without opening a window.
+#include <cstdio>
+#include <cstring>
+
 #include "shell/main_menu.h"
 #include "ui/platform/devices/sdl/sdl_device.h"
 
-int main() {
+namespace {
+
+constexpr const char* kUsage = "usage: thermo [--version | --help]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::puts("thermo " THERMO_VERSION);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      std::puts("Starts the thermodynamics tutorial in a window (see thermo(1)).");
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   sdl::SdlDevice device;
   return shell::RunProgram(device);
 }

@@ -1,4 +1,5 @@
 // thermo-script [--no-mouse] SCRIPT: the tutorial on the headless device, driven by a script.
+// thermo-script --version prints the version and exits with 0.
 // Exit code: the program's own when it ends during the script, 3 when the script ends first,
 // 2 for a bad script (reported as "line N: reason" before anything runs).
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: thermo-script [--no-mouse] SCRIPT\n", stderr);
+  std::fputs("usage: thermo-script [--no-mouse] SCRIPT\n       thermo-script --version\n", stderr);
   return headless::kBadScriptExit;
 }
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
   std::string script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--version") {
+      std::puts("thermo-script " THERMO_VERSION);
+      return 0;
+    }
     if (arg == "--no-mouse") {
       no_mouse = true;
     } else if (script_path.empty() && !(arg.size() > 1 && arg[0] == '-')) {

@@ -1,0 +1,34 @@
+# Packs the built web page into one archive, thermo-web-VERSION.zip, whose single folder
+# thermo-web-VERSION/ holds the page's files and NOTICE (the Hershey glyph data's
+# acknowledgements travel with the page, which carries that data compiled in).
+#   cmake -DSITE=DIR -DNOTICE=FILE -DVERSION=V -DOUTPUT_DIR=DIR -P web_archive.cmake
+foreach(setting SITE NOTICE VERSION OUTPUT_DIR)
+  if(NOT DEFINED ${setting} OR "${${setting}}" STREQUAL "")
+    message(FATAL_ERROR "web_archive.cmake needs -D${setting}=...")
+  endif()
+endforeach()
+if(NOT EXISTS "${SITE}/index.html")
+  message(FATAL_ERROR "No built web page in ${SITE}: build it first with web/build.sh")
+endif()
+if(NOT EXISTS "${NOTICE}")
+  message(FATAL_ERROR "${NOTICE} is missing")
+endif()
+
+set(name "thermo-web-${VERSION}")
+set(stage "${OUTPUT_DIR}/.${name}-stage")
+file(REMOVE_RECURSE "${stage}")
+file(MAKE_DIRECTORY "${stage}/${name}")
+file(COPY "${SITE}/" DESTINATION "${stage}/${name}")
+if(NOT EXISTS "${stage}/${name}/NOTICE")
+  file(COPY "${NOTICE}" DESTINATION "${stage}/${name}")
+endif()
+
+set(archive "${OUTPUT_DIR}/${name}.zip")
+file(REMOVE "${archive}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip "${name}"
+                WORKING_DIRECTORY "${stage}" RESULT_VARIABLE result)
+file(REMOVE_RECURSE "${stage}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Could not write ${archive}")
+endif()
+message(STATUS "The web page's archive: ${archive}")

@@ -1,0 +1,74 @@
+# The web page's archive as ./build.sh package makes it (packaging/web_archive.cmake): one
+# thermo-web-VERSION.zip whose single folder holds every file of the built page, unchanged, and
+# NOTICE. The page is the one the browser test built, when it is there; otherwise it is built
+# here. A missing page is refused with a clear message. Exits with 77 (skipped) when no page is
+# built and emscripten is missing.
+# Usage: bash web_archive_test.sh SOURCE_DIR VERSION SITE_DIR SCRATCH_DIR
+set -u
+
+source=$1
+version=$2
+site=$3
+scratch=$4
+archiver="$source/packaging/web_archive.cmake"
+
+failures=0
+fail() {
+  echo "packaging.web_archive: $*" >&2
+  failures=$((failures + 1))
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if [ ! -f "$site/index.html" ]; then
+  command -v emcmake > /dev/null ||
+    { echo "packaging.web_archive skipped: no built page and no emscripten"; exit 77; }
+  echo "No page at $site: building one"
+  THERMO_WEB_BUILD_DIR="$scratch/web" "$source/web/build.sh" > "$scratch/web.log" 2>&1 ||
+    { tail -30 "$scratch/web.log"; exit 1; }
+  site="$scratch/web/site"
+fi
+
+archive() {
+  cmake "-DSITE=$1" "-DNOTICE=$source/NOTICE" "-DVERSION=$version" "-DOUTPUT_DIR=$scratch/out" \
+    -P "$archiver"
+}
+
+# --- A missing page is refused ----------------------------------------------------------------------
+if archive "$scratch/nowhere" > "$scratch/missing.txt" 2>&1; then
+  fail "an archive was made of a missing page"
+fi
+# CMake wraps its messages: compare with the line breaks taken out.
+tr -s ' \n' '  ' < "$scratch/missing.txt" | grep -q "No built web page in $scratch/nowhere" ||
+  fail "a missing page was refused with: $(cat "$scratch/missing.txt")"
+
+# --- The archive of the built page ---------------------------------------------------------------
+archive "$site" > "$scratch/archive.txt" 2>&1 || { cat "$scratch/archive.txt"; exit 1; }
+name="thermo-web-$version"
+zip="$scratch/out/$name.zip"
+[ -f "$zip" ] || { echo "packaging.web_archive: no $zip" >&2; exit 1; }
+[ "$(ls -A "$scratch/out")" = "$name.zip" ] || fail "the archive's folder holds more: $(ls -A "$scratch/out")"
+head -c 2 "$zip" | grep -q PK || fail "$zip is not a zip file"
+
+(cd "$scratch/out" && cmake -E tar tf "$name.zip") | sed 's|/$||' | sort > "$scratch/listing.txt"
+{
+  echo "$name"
+  (cd "$site" && find . -mindepth 1 | sed "s|^\./|$name/|")
+  [ -e "$site/NOTICE" ] || echo "$name/NOTICE"
+} | sort > "$scratch/expected.txt"
+diff "$scratch/expected.txt" "$scratch/listing.txt" > "$scratch/listing.diff" ||
+  fail "the archive's files differ from the page's and NOTICE: $(cat "$scratch/listing.diff")"
+
+mkdir -p "$scratch/unpacked"
+(cd "$scratch/unpacked" && cmake -E tar xf "$zip") || fail "the archive does not unpack"
+diff -r -x NOTICE "$site" "$scratch/unpacked/$name" > /dev/null ||
+  fail "the unpacked page differs from the built one"
+grep -q "A. V. Hershey" "$scratch/unpacked/$name/NOTICE" &&
+  grep -q "James Hurt" "$scratch/unpacked/$name/NOTICE" ||
+  fail "the archive's NOTICE lacks the Hershey glyph data's acknowledgements"
+for file in index.html thermo.js; do
+  [ -s "$scratch/unpacked/$name/$file" ] || fail "the archive has no $file"
+done
+
+((failures == 0)) || exit 1
+echo "packaging.web_archive: $zip checked"
