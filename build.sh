@@ -15,7 +15,7 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev li
 test_packages=(xvfb xauth xdotool imagemagick emscripten node-acorn chromium)
 # The Debian package (dependencies computed by dpkg-shlibdeps), and its checks in the tests.
 package_packages=(dpkg-dev file)
-test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian)
+test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian man-db)
 
 configure_options=()
 case "${1:-}" in
