@@ -15,6 +15,8 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.ico': 'image/x-icon',
+  '.svg': 'image/svg+xml',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Resolves with the listening server; port 0 takes any free port (server.address().port).

@@ -13,9 +13,21 @@
 //   the page never scrolls;
 // - a digit opens its menu, with the click tone's two pitches 15 ms apart on the audio clock;
 // - a mouse click opens the line under the pointer;
-// - the keys into the Maxwell experiment, where the molecules move at the desktop's pace with
-//   at most one yield per animation frame;
-// - Esc back to the main menu and out: the closing line, and starting again draws the menu.
+// - the keys into the Maxwell experiment; on its set-up page the sweep tone (LIGHTER below the
+//   lightest mass), every step's start and length on the audio clock exact to 1 ms although
+//   the page has been idle for longer than its idle rule's delay;
+// - the run, where the molecules move at the desktop's pace with at most one yield per
+//   animation frame, and clicks on the gas box above the button bar press nothing;
+// - Esc back to the main menu, the van der Waals explorer, where a click on the plot presses
+//   nothing, and out: the closing line, a touch-sized "Start again" that draws the menu again.
+// Then, each on a fresh page:
+// - at 1920x1080 the picture is 1280x960 (whole multiples only); Alt+Enter switches the page's
+//   full screen and says how to leave it; the browser keeps its
+//   shortcuts (F5, Ctrl+L, ...) while F1 and Ctrl+S are the program's; the credits link serves
+//   the acknowledgements, and the icon is there;
+// - a tablet (touch, device pixel ratio 2) worked by taps alone: the help box and the sound
+//   switch from the page's controls, sound started by the first tap, no drawn arrow, a menu
+//   line opened by a tap, the picture a whole multiple of device pixels.
 // Measured figures are printed as "measured: ..." lines.
 'use strict';
 
@@ -50,27 +62,46 @@ const kSteps = [
   ['statistical', 'click 320 404\nwait 3'],
   ['maxwell_menu', 'key 4'],
   ['maxwell_intro', 'key 2'],
-  ['maxwell_back', 'key Enter\nwait 30\nkey Esc'],
+  ['maxwell_lightest', 'key Left\nkey Left\n' + 'key Enter\n'.repeat(10).trim()],
+  ['maxwell_back', 'key Right\nkey Right\nkey Enter\nwait 30\nkey Esc'],
   ['statistical_back', 'key Esc'],
   ['main_on_statistical', 'key Esc'],
+  ['vdw_gases', 'key 2'],
+  ['vdw_menu', 'key 3'],
+  ['vdw_equation', 'key 3'],
+  ['vdw_wide', 'key Enter'],
+  ['vdw_near', 'key Enter'],
+  ['vdw_explorer', 'key Enter\nwait 2'],  // the readout comes with the first poll
+  ['vdw_menu_back', 'key q'],
+  ['gases_back', 'key Esc'],
+  ['main_on_gases_back', 'key Esc'],
+];
+// On a fresh page: the status line after Ctrl+S.
+const kSoundOffSteps = [
+  ['main', ''],
+  ['help', 'key F1'],
+  ['main_after_help', 'key F1'],
+  ['main_sound_off', 'key Ctrl+S'],
+  ['gases_sound_off', 'key 2'],
 ];
 
-function makeExpectedPictures() {
+function makeExpectedPictures(steps, prefix) {
   fs.mkdirSync(scratchDir, {recursive: true});
   const lines = [];
-  for (const [name, action] of kSteps) {
+  for (const [name, action] of steps) {
     if (action) lines.push(action);
-    lines.push(`snap ${path.join(scratchDir, name + '.png')}`);
+    lines.push(`snap ${path.join(scratchDir, prefix + name + '.png')}`);
   }
-  const scriptFile = path.join(scratchDir, 'expected.script');
+  const scriptFile = path.join(scratchDir, prefix + 'expected.script');
   fs.writeFileSync(scriptFile, lines.join('\n') + '\n');
   // The script ends with the program still running: exit code 3.
   childProcess.spawnSync(thermoScript, [scriptFile], {stdio: 'ignore', timeout: 60000});
   const pictures = {};
-  for (const [name] of kSteps) {
+  for (const [short] of steps) {
+    const name = prefix + short;
     const file = path.join(scratchDir, name + '.png');
     assert(fs.existsSync(file), `thermo-script made no ${name}.png`);
-    pictures[name] = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+    pictures[short] = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
   }
   return pictures;
 }
@@ -87,11 +118,25 @@ function instrumentPage() {
     if (this.canvas.id === 'screen') window.__presents.push(performance.now());
     return put.apply(this, args);
   };
+  window.__gains = [];
   const setValue = AudioParam.prototype.setValueAtTime;
   AudioParam.prototype.setValueAtTime = function(value, time) {
     if (this.defaultValue === 440) window.__frequencies.push([value, time]);  // an oscillator's
     return setValue.call(this, value, time);
   };
+  const setTarget = AudioParam.prototype.setTargetAtTime;
+  AudioParam.prototype.setTargetAtTime = function(value, time, constant) {
+    if (this.defaultValue === 1) window.__gains.push([value, time]);  // a gain's: on and off
+    return setTarget.call(this, value, time, constant);
+  };
+  window.__audioContexts = [];
+  const AudioContextType = window.AudioContext;
+  window.AudioContext = function(...args) {
+    const context = new AudioContextType(...args);
+    window.__audioContexts.push(context);
+    return context;
+  };
+  window.AudioContext.prototype = AudioContextType.prototype;
   // Comparing the picture canvas with an expected picture (RGB, exact).
   window.__expected = {};
   window.__loadExpected = async (name, url) => {
@@ -215,6 +260,50 @@ async function gasBoxChange(page, intervalMs) {
   }, intervalMs);
 }
 
+// Presses a key and waits until the picture has changed and the program waits for input again.
+async function pressAndSettle(page, key) {
+  const presents = await page.evaluate(() => window.__presents.length);
+  await page.keyboard.press(key);
+  await page.waitForFunction((n) => window.__presents.length > n, presents);
+  const waits = await page.evaluate(() => Module._thermo_web_input_waits());
+  await page.waitForFunction((w) => Module._thermo_web_input_waits() > w, waits);
+}
+
+// The sweep tone's steps on the audio clock, from the speaker's calls after the given counts:
+// each step's start (its pitch set, sound on) and end (sound off), in ms from the first start.
+function sweepSteps(frequencies, gains) {
+  const first = frequencies.findIndex(([f], i) => f === 600 && frequencies[i + 1] &&
+                                                  frequencies[i + 1][0] === 599);
+  assert(first >= 0, `no sweep among ${frequencies.length} pitches`);
+  const steps = [];
+  for (let k = 0; k <= 100; ++k) {
+    const [f, start] = frequencies[first + k] || [];
+    assert.strictEqual(f, 600 - k, `sweep step ${k} has pitch ${f}`);
+    const off = gains.find(([value, time]) => value === 0 && time > start);
+    assert(off, `sweep step ${k} never ends`);
+    steps.push({start, end: off[1]});
+  }
+  const t0 = steps[0].start;
+  return steps.map(({start, end}) => ({startMs: (start - t0) * 1000, endMs: (end - t0) * 1000}));
+}
+
+// Clicks or taps picture pixel (x, y) through the page's scaling.
+async function picturePoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return {x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480};
+}
+
+// Dispatches a key press the browser itself never acts on and reports whether the page kept it
+// from the browser (so a reload or the address bar is never actually triggered).
+async function keyKept(page, code, key, modifiers = {}) {
+  return page.evaluate(([c, k, m]) => {
+    const event = new KeyboardEvent('keydown', {code: c, key: k, cancelable: true, bubbles: true,
+                                                ...m});
+    document.body.dispatchEvent(event);
+    return event.defaultPrevented;
+  }, [code, key, modifiers]);
+}
+
 // --- The walk --------------------------------------------------------------------------------------
 
 async function run() {
@@ -222,7 +311,8 @@ async function run() {
   console.log(`measured: page files ${bytes} bytes (${(bytes / 1024).toFixed(0)} KiB)`);
   assert(bytes < kPageBudgetBytes, `the page's files take ${bytes} bytes, over 1 MB`);
 
-  const pictures = makeExpectedPictures();
+  const pictures = makeExpectedPictures(kSteps, '');
+  const soundOffPictures = makeExpectedPictures(kSoundOffSteps, 'sound_');
   const server = await startServer(siteDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
@@ -294,10 +384,49 @@ async function run() {
     await expectPicture(page, 'maxwell_menu');
     await page.keyboard.press('2');
     await expectPicture(page, 'maxwell_intro');
+
+    // The sweep: LIGHTER down to the lightest mass and once more, after a pause longer than the
+    // page's idle delay.
+    await pressAndSettle(page, 'ArrowLeft');
+    await pressAndSettle(page, 'ArrowLeft');
+    for (let i = 0; i < 9; ++i) await pressAndSettle(page, 'Enter');
+    await page.waitForTimeout(1000);
+    const audioBefore = await page.evaluate(
+        () => [window.__frequencies.length, window.__gains.length]);
+    await page.keyboard.press('Enter');
+    await expectPicture(page, 'maxwell_lightest');
+    await page.waitForTimeout(1200);  // the sweep takes 808 ms
+    const sweep = sweepSteps(...await page.evaluate(
+        ([f, g]) => [window.__frequencies.slice(f), window.__gains.slice(g)], audioBefore));
+    let worstStart = 0, worstLength = 0;
+    sweep.forEach(({startMs, endMs}, k) => {
+      worstStart = Math.max(worstStart, Math.abs(startMs - 8 * k));
+      worstLength = Math.max(worstLength, Math.abs(endMs - startMs - 8));
+    });
+    const sweepMs = sweep[100].endMs;
+    console.log(`measured: sweep tone ${sweepMs.toFixed(1)} ms on the audio clock (808 on the ` +
+                `program's time line); steps start within ${worstStart.toFixed(2)} ms of their ` +
+                `place and last 8 ms within ${worstLength.toFixed(2)} ms`);
+    assert(worstStart < 1 && worstLength < 1, `sweep steps off by ${worstStart} / ${worstLength} ms`);
+
+    // The run. Clicks above the bar, on the gas box, press nothing: not PAUSE at (316, 120), not
+    // QUIT/EXIT at (514, 100), though the pointer is held to the bar's rows.
+    await pressAndSettle(page, 'ArrowRight');
+    await pressAndSettle(page, 'ArrowRight');
     await page.keyboard.press('Enter');
     await page.waitForTimeout(500);
+    const barRows = () => Array.from(document.getElementById('screen').getContext('2d')
+                                         .getImageData(0, 380, 640, 100).data).join();
+    const barBefore = await page.evaluate(barRows);
+    for (const [x, y] of [[316, 120], [514, 100]]) {
+      const point = await picturePoint(page, x, y);
+      await page.mouse.click(point.x, point.y);
+      await page.waitForTimeout(100);
+    }
     const moved = await gasBoxChange(page, 300);
     assert(moved > 50, `the molecules did not move (${moved} pixels changed)`);
+    assert.strictEqual(await page.evaluate(barRows), barBefore,
+                       'a click on the gas box pressed a bar button');
     const gas = await measureIdle(page, cdp, 3);
     console.log(`measured: Maxwell gas: ${gas.pollsPerSecond.toFixed(1)} input polls (gas ` +
                 `steps)/s, ${gas.cpuPercent.toFixed(1)} % of one core, ` +
@@ -314,20 +443,140 @@ async function run() {
     await expectPicture(page, 'statistical_back');
     await page.keyboard.press('Escape');
     await expectPicture(page, 'main_on_statistical');
+
+    // The van der Waals explorer: a click on the plot, where "H Hotter" lies under the bar's
+    // rows, and one on the curve's axis above "X Clear Screen", change nothing.
+    for (const [key, picture] of [['2', 'vdw_gases'], ['3', 'vdw_menu'], ['3', 'vdw_equation'],
+                                  ['Enter', 'vdw_wide'], ['Enter', 'vdw_near'],
+                                  ['Enter', 'vdw_explorer']]) {
+      await page.keyboard.press(key);
+      await expectPicture(page, picture);
+    }
+    for (const [x, y] of [[120, 250], [300, 350]]) {
+      const point = await picturePoint(page, x, y);
+      await page.mouse.click(point.x, point.y);
+    }
+    await page.waitForTimeout(300);
+    assert.strictEqual(await page.evaluate(() => window.__differingPixels('vdw_explorer')), 0,
+                       'a click on the plot changed the explorer');
+    for (const [key, picture] of [['q', 'vdw_menu_back'], ['Escape', 'gases_back'],
+                                  ['Escape', 'main_on_gases_back']]) {
+      await page.keyboard.press(key);
+      await expectPicture(page, picture);
+    }
     await page.keyboard.press('Escape');
     await page.locator('#ended').waitFor({state: 'visible', timeout: 3000});
     assert.strictEqual((await page.locator('#ended p').textContent()).trim(),
                        'The tutorial has ended.');
     assert(await page.locator('#stage').isHidden(), 'the picture is still shown');
 
+    const again = await page.locator('#again').boundingBox();
+    assert(again.width >= 44 && again.height >= 44,
+           `"Start again" is ${again.width}x${again.height}, too small to tap`);
     await page.locator('#again').click();
     await page.waitForFunction(() => window.__expected && true);
     await loadExpected(page, {main: pictures.main});
     await expectPicture(page, 'main');
+    await page.close();
+
+    await checkFullHdPage(browser, url, pictures);
+    await checkTablet(browser, url, soundOffPictures);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
     server.close();
+  }
+}
+
+// At 1920x1080: the picture at x2, the browser's keys, the credits and the icon.
+async function checkFullHdPage(browser, url, pictures) {
+  const page = await browser.newPage({viewport: {width: 1920, height: 1080}});
+  try {
+    await page.addInitScript(instrumentPage);
+    await page.goto(url);
+    await loadExpected(page, {main: pictures.main});
+    await expectPicture(page, 'main');
+    const box = await page.locator('#picture').boundingBox();
+    console.log(`measured: picture at 1920x1080: ${box.width}x${box.height} at ` +
+                `(${box.x}, ${box.y})`);
+    assert.deepStrictEqual([box.width, box.height], [1280, 960], 'not x2 at 1920x1080');
+
+    // Alt+Enter: the page's full screen, saying how to leave it; Alt+Enter again leaves.
+    const fullscreen = () => document.fullscreenElement && document.fullscreenElement.id;
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(fullscreen);
+    await page.locator('#fullscreen-note').waitFor({state: 'visible'});
+    assert.match(await page.locator('#fullscreen-note').textContent(), /Esc/);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => !document.fullscreenElement);
+
+    const keys = [
+      ['F5', 'F5', {}, false], ['KeyR', 'r', {ctrlKey: true}, false],
+      ['KeyL', 'l', {ctrlKey: true}, false], ['F6', 'F6', {}, false],
+      ['KeyD', 'd', {altKey: true}, false], ['KeyF', 'f', {ctrlKey: true}, false],
+      ['KeyP', 'p', {ctrlKey: true}, false], ['ArrowLeft', 'ArrowLeft', {altKey: true}, false],
+      ['F10', 'F10', {}, false], ['Tab', 'Tab', {}, false],
+      ['KeyS', 's', {ctrlKey: true}, true], ['F1', 'F1', {}, true],
+    ];
+    for (const [code, key, modifiers, kept] of keys) {
+      assert.strictEqual(await keyKept(page, code, key, modifiers), kept,
+                         `${JSON.stringify(modifiers)} ${code}: kept from the browser ${!kept}`);
+    }
+
+    const credits = await page.locator('#credits').getAttribute('href');
+    const notice = await page.evaluate(async (href) => {
+      const response = await fetch(href);
+      return {ok: response.ok, type: response.headers.get('content-type'),
+              text: await response.text()};
+    }, credits);
+    assert(notice.ok && /^text\/plain/.test(notice.type), `credits: ${notice.type}`);
+    for (const line of ['Dr. A. V. Hershey', 'James Hurt, Cognition, Inc.']) {
+      assert(notice.text.includes(line), `the credits lack "${line}"`);
+    }
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=icon]');
+      return link ? (await fetch(link.href)).ok : false;
+    });
+    assert(icon, 'no icon');
+  } finally {
+    await page.close();
+  }
+}
+
+// A tablet, by taps alone.
+async function checkTablet(browser, url, pictures) {
+  const context = await browser.newContext({viewport: {width: 1024, height: 768},
+                                            deviceScaleFactor: 2, hasTouch: true,
+                                            isMobile: true});
+  const page = await context.newPage();
+  try {
+    await page.addInitScript(instrumentPage);
+    await page.goto(url);
+    await loadExpected(page, pictures);
+    await expectPicture(page, 'main');
+    const box = await page.locator('#picture').boundingBox();
+    console.log(`measured: picture on a 1024x768 tablet at device pixel ratio 2: ` +
+                `${box.width}x${box.height} CSS pixels`);
+    assert((box.width * 2) % 640 === 0 && box.width * 3 === box.height * 4,
+           `tablet picture ${box.width}x${box.height} is no whole multiple`);
+
+    await page.locator('#help-button').tap();
+    await expectPicture(page, 'help');
+    const audio = await page.evaluate(() => window.__audioContexts.map((c) => c.state));
+    assert.deepStrictEqual(audio, ['running'], 'sound did not start on the first tap');
+    await page.locator('#help-button').tap();
+    await expectPicture(page, 'main_after_help');
+    await page.locator('#sound-button').tap();
+    await expectPicture(page, 'main_sound_off');
+    // A tap on line 2.
+    const point = await picturePoint(page, 320, 269);
+    await page.touchscreen.tap(point.x, point.y);
+    await expectPicture(page, 'gases_sound_off');
+    assert.strictEqual(await page.evaluate(
+                           () => getComputedStyle(document.getElementById('pointer')).visibility),
+                       'hidden', 'the drawn arrow shows under a finger');
+  } finally {
+    await context.close();
   }
 }
 

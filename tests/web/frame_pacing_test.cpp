@@ -34,6 +34,7 @@ void Poll(FramePollPacer& pacer, FrameClock& clock) {
 void Wait(WaitTimeline& waits, FrameClock& clock, int64_t ms) {
   waits.Add(clock.now_us, ms * 1000);
   while (waits.MustYield(clock.now_us)) clock.YieldToNextFrame();
+  waits.Returned(clock.now_us);
 }
 
 TEST(WebPollPacer, KeepsTheSlotRateAtAnyFrameRate) {
@@ -76,18 +77,17 @@ TEST(WebPollPacer, APollThatFoundInputCountsTheNextSlotFromThere) {
   EXPECT_TRUE(pacer.TakeSlot(100'000 + platform::kPollSlotUs));
 }
 
-// Sound, Delay, NoSound sequences at 60 Hz: where each tone change lands on the time line, and
-// how often the device yields.
+// Sound, Delay, NoSound sequences: where each tone change lands on the time line, and how often
+// the device yields.
 struct ToneRun {
   std::vector<int64_t> changes_us;  // position of every tone start and stop
   int yields = 0;
   int64_t elapsed_us = 0;
 };
 
-ToneRun PlayTones(int count, int64_t ms, int64_t start_us) {
+ToneRun PlayTones(int count, int64_t ms, int64_t start_us, int64_t frame_period_us) {
   WaitTimeline waits;
-  FrameClock clock;
-  clock.now_us = start_us;
+  FrameClock clock{frame_period_us, start_us};
   ToneRun run;
   for (int i = 0; i < count; ++i) {
     run.changes_us.push_back(waits.Position(clock.now_us));  // Sound
@@ -100,22 +100,28 @@ ToneRun PlayTones(int count, int64_t ms, int64_t start_us) {
   return run;
 }
 
+// At 30 Hz (a slow or busy browser) each hand-back comes up to 33 ms after the wait's end: the
+// tones keep their lengths all the same.
 TEST(WebWaitTimeline, ToneSequencesKeepTheirExactLengthsAndYieldAboutOncePerFrame) {
   struct Case {
     const char* name;
     int count;
     int64_t ms;
   };
-  for (const Case& c : {Case{"sweep", 101, 8}, Case{"click", 2, 15}, Case{"low tone", 1, 40}}) {
-    for (int64_t start_us : {0LL, 5'000LL, 16'000LL}) {  // anywhere between two frames
-      const ToneRun run = PlayTones(c.count, c.ms, start_us);
-      for (std::size_t i = 1; i < run.changes_us.size(); ++i) {
-        EXPECT_EQ(run.changes_us[i] - run.changes_us[i - 1], c.ms * 1000)
-            << c.name << " from " << start_us << ", change " << i;
+  for (const int64_t period_us : {kFrameUs, 2 * kFrameUs}) {
+    for (const Case& c : {Case{"sweep", 101, 8}, Case{"click", 2, 15}, Case{"low tone", 1, 40},
+                          Case{"tune", 6, 200}}) {
+      for (int64_t start_us : {0LL, 5'000LL, 16'000LL}) {  // anywhere between two frames
+        const ToneRun run = PlayTones(c.count, c.ms, start_us, period_us);
+        for (std::size_t i = 1; i < run.changes_us.size(); ++i) {
+          EXPECT_EQ(run.changes_us[i] - run.changes_us[i - 1], c.ms * 1000)
+              << c.name << " at " << period_us << " us a frame from " << start_us << ", change "
+              << i;
+        }
+        const int64_t total_us = c.count * c.ms * 1000;
+        EXPECT_NEAR(run.elapsed_us, total_us, period_us) << c.name << " from " << start_us;
+        EXPECT_LE(run.yields, total_us / period_us + 2) << c.name << " from " << start_us;
       }
-      const int64_t total_us = c.count * c.ms * 1000;
-      EXPECT_NEAR(run.elapsed_us, total_us, kFrameUs) << c.name << " from " << start_us;
-      EXPECT_LE(run.yields, total_us / kFrameUs + 2) << c.name << " from " << start_us;
     }
   }
 }
@@ -130,13 +136,20 @@ TEST(WebWaitTimeline, ShortWaitsRunOnAndTheNextOneMakesUpForThem) {
   EXPECT_GE(clock.now_us, 16'000 - WaitTimeline::kSlackUs);
 }
 
-TEST(WebWaitTimeline, AfterAPauseTheTimeLineStartsFromTheClock) {
+TEST(WebWaitTimeline, AfterTheProgramDidSomethingElseTheTimeLineStartsFromTheClock) {
   WaitTimeline waits;
   waits.Add(0, 15'000);
-  EXPECT_EQ(waits.Position(15'000 + WaitTimeline::kRejoinUs), 15'000);
-  const int64_t later = 15'000 + WaitTimeline::kRejoinUs + 1;
-  EXPECT_EQ(waits.Position(later), later);
   EXPECT_EQ(waits.Position(1'000), 15'000);  // still ahead of the clock
+  waits.Returned(30'000);                    // handed back 15 ms after the wait's end
+  EXPECT_EQ(waits.Position(30'000 + WaitTimeline::kRejoinUs), 15'000);
+  const int64_t later = 30'000 + WaitTimeline::kRejoinUs + 1;
+  EXPECT_EQ(waits.Position(later), later);
+
+  // Handed back so late that the speaker could no longer play the time line in full.
+  waits.Add(later, 1'000);
+  const int64_t too_late = later + 1'000 + WaitTimeline::kMostBehindUs + 1;
+  waits.Returned(too_late);
+  EXPECT_EQ(waits.Position(too_late), too_late);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // - WaitTimeline: the program's waits add up on a time line of their own, and the device yields
 //   only while the time line is ahead of the clock by more than a little, so a run of short
 //   waits (a tone sweep of 8 ms steps) yields about once per frame while every tone still gets
-//   its exact place in time (the speaker plays the time line a little behind the clock).
+//   its exact place in time (the speaker plays the time line a little behind the clock),
+//   however late the browser hands control back.
 // Both are pure arithmetic on microseconds, so they are tested without a browser.
 #pragma once
 
@@ -47,24 +48,34 @@ class WaitTimeline {
   // How far the time line may run ahead of the clock when a wait returns: less than a frame,
   // so waits shorter than that run on without yielding and the next wait makes up for them.
   static constexpr int64_t kSlackUs = kFrameUs / 2;
-  // The clock overshoots the end of a wait by up to about a frame, since the program gets
-  // control back only at frames. A wait or tone that comes within this long after the last wait
-  // ended follows on from that end, so a Sound, Delay, Sound, Delay sequence keeps its exact
-  // lengths; anything later starts from the clock again.
+  // The clock overshoots the end of a wait by however long the browser took to hand control
+  // back (about a frame, more on a slow or busy browser). That overshoot is not the program's
+  // time: a wait or tone that comes within this long after the last wait returned follows on
+  // from that wait's end, so a Sound, Delay, Sound, Delay sequence keeps its exact lengths;
+  // anything later (the program did something else in between) starts from the clock again.
   static constexpr int64_t kRejoinUs = kFrameUs;
+  // How far the time line may fall behind the clock and still hold: the speaker plays the time
+  // line further behind than this, so every tone on it can still be played in full.
+  static constexpr int64_t kMostBehindUs = 2 * kFrameUs;
 
   // Adds a wait of wait_us starting at the program's place in time.
   void Add(int64_t now_us, int64_t wait_us) { end_us_ = Position(now_us) + wait_us; }
   // Whether a wait in progress must yield before it may return.
   bool MustYield(int64_t now_us) const { return end_us_ - now_us > kSlackUs; }
-  // Where the program stands in time: the end of its waits while they are ahead of the clock
-  // or only just behind it, otherwise the clock. Tones start and stop there.
+  // The wait has given control back to the program.
+  void Returned(int64_t now_us) { returned_us_ = now_us; }
+  // Where the program stands in time: the end of its waits while they are ahead of the clock,
+  // or behind it only by the browser's overshoot; otherwise the clock. Tones start and stop
+  // there.
   int64_t Position(int64_t now_us) const {
-    return now_us - end_us_ <= kRejoinUs ? end_us_ : now_us;
+    if (end_us_ >= now_us) return end_us_;
+    const bool follows_on = now_us - returned_us_ <= kRejoinUs && now_us - end_us_ <= kMostBehindUs;
+    return follows_on ? end_us_ : now_us;
   }
 
  private:
   int64_t end_us_ = INT64_MIN / 2;
+  int64_t returned_us_ = INT64_MIN / 2;
 };
 
 }  // namespace web

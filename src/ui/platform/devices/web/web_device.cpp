@@ -146,9 +146,9 @@ void WebDevice::Present() {
   }
 }
 
-void WebDevice::YieldFrame() {
+void WebDevice::YieldFrame(bool may_idle) {
   Present();
-  const bool idle = NowUs() - last_activity_us_ > kIdleAfterUs;
+  const bool idle = may_idle && NowUs() - last_activity_us_ > kIdleAfterUs;
   thermo_web_next_frame(idle ? kIdleYieldMs : 0);
   resumed_us_ = NowUs();
 }
@@ -165,14 +165,16 @@ int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
 
 void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
   last_activity_us_ = NowUs();
+  bool may_press = false;
   if (area_w > 0 && area_h > 0) {
-    const platform::Point picture = platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
+    const platform::Point picture =
+        platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
+    may_press = picture.x >= 0 && picture.x < kW && picture.y >= mouse_.MinY() &&
+                picture.y <= mouse_.MaxY();
     mouse_.MoveTo(picture.x, picture.y);
   }
-  buttons &= 3;
-  buttons_pressed_ |= buttons & ~buttons_held_;
-  buttons_held_ = buttons;
-  mouse_.SetButtons(buttons_held_);
+  presses_.Update(buttons, may_press);
+  mouse_.SetButtons(presses_.Held());
 }
 
 // --- Input poll and waits -----------------------------------------------------------------------
@@ -183,7 +185,7 @@ void WebDevice::InputPoll() {
   // when its poll slots are overdue or a key is waiting.
   if (NowUs() - resumed_us_ >= kFrameUs) {
     ++input_waits_;
-    YieldFrame();
+    YieldFrame(true);
   }
   if (keys_.Waiting()) {
     pacer_.ReturnedEarly(NowUs());
@@ -191,7 +193,7 @@ void WebDevice::InputPoll() {
   }
   while (!pacer_.TakeSlot(NowUs())) {
     ++input_waits_;
-    YieldFrame();
+    YieldFrame(true);
   }
 }
 
@@ -211,16 +213,17 @@ void WebDevice::WaitForKey() {
 void WebDevice::Wait(int ms) {
   if (ms <= 0) return;
   waits_.Add(NowUs(), static_cast<int64_t>(ms) * 1000);
-  if (NowUs() - resumed_us_ >= kFrameUs) YieldFrame();
-  while (waits_.MustYield(NowUs())) YieldFrame();
+  if (NowUs() - resumed_us_ >= kFrameUs) YieldFrame(false);
+  while (waits_.MustYield(NowUs())) YieldFrame(false);
+  waits_.Returned(NowUs());
 }
 
 // --- Mouse --------------------------------------------------------------------------------------
 
 bool WebDevice::MouseReset(int* buttons) {
   mouse_.Reset();
-  mouse_.SetButtons(buttons_held_);
-  buttons_pressed_ = 0;
+  mouse_.SetButtons(presses_.Held());
+  presses_.ForgetPresses();
   if (buttons != nullptr) *buttons = 2;
   return true;
 }
@@ -230,8 +233,7 @@ void WebDevice::MouseHide() { mouse_.Hide(); }
 
 platform::MouseReading WebDevice::MouseRead() {
   platform::MouseReading reading = mouse_.Read();
-  reading.buttons |= buttons_pressed_;
-  buttons_pressed_ = 0;
+  reading.buttons |= presses_.TakePressed();
   return reading;
 }
 

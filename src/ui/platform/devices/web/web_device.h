@@ -7,12 +7,15 @@
 //   before the program yields, so at most once per animation frame;
 // - input: the page's key and mouse listeners run whenever the program has yielded and hand
 //   every event straight to this device: keys into the 16-key buffer (web_keys.h), the mouse
-//   into the driver model; a press that comes and goes between two readings is still read once;
+//   and touch into the driver model; a press that comes and goes between two readings is still
+//   read once, and a press that begins where the window would never let the pointer be (outside
+//   the picture or the vertical range) does not count (press_filter.h);
 // - pacing: input polls keep the desktop's slot rate, yielding until the next animation frame
 //   when they are ahead of it (frame_pacing.h), or for two frames once nothing has happened for
 //   a while; KeyWaiting and TakeKey never yield;
 // - waits: on a time line of their own, yielding a frame at a time while they are ahead of the
-//   clock; ReadKey's wait sleeps until an input event arrives;
+//   clock (never the idle rule's two frames: a wait ends at a time, not at an input event);
+//   ReadKey's wait sleeps until an input event arrives;
 // - mouse: driver semantics from MouseModel; the pointer is drawn on a second canvas over the
 //   picture (the system pointer is hidden over it), so the picture itself stays exact;
 // - speaker: a Web Audio square-wave oscillator, started on the first key or click (browsers
@@ -30,10 +33,11 @@
 #include <vector>
 
 #include "ui/platform/device.h"
+#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/memory_blocks.h"
 #include "ui/platform/devices/mouse_model.h"
-#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/web/frame_pacing.h"
+#include "ui/platform/devices/web/press_filter.h"
 
 namespace web {
 
@@ -48,8 +52,8 @@ class WebDevice : public platform::Device {
   // Returns what the press meant (a WebKeyPress value), so the page knows whether to keep the
   // key from the browser.
   int KeyDown(const char* code, int typed, int modifiers);
-  // A mouse position in canvas units, with the canvas's size in the same units, and the buttons
-  // held (bit 0 left, bit 1 right).
+  // A mouse or touch position in canvas units, with the canvas's size in the same units (0 when
+  // the event says nothing of the position), and the buttons held (bit 0 left, bit 1 right).
   void MouseEvent(int x, int y, int area_w, int area_h, int buttons);
 
   int64_t InputPolls() const { return input_polls_; }
@@ -81,8 +85,9 @@ class WebDevice : public platform::Device {
  private:
   int64_t NowUs() const;
   // Shows what changed (picture, pointer) and hands control to the browser until its next
-  // animation frame.
-  void YieldFrame();
+  // animation frame; when may_idle and nothing has happened for a while, for two frames or
+  // until the next input event.
+  void YieldFrame(bool may_idle);
   // Puts the frame on the canvas if its pixels or colours changed, and the pointer if it moved,
   // appeared or went.
   void Present();
@@ -97,8 +102,7 @@ class WebDevice : public platform::Device {
 
   platform::KeyFifo keys_;
   platform::MouseModel mouse_;
-  int buttons_held_ = 0;     // from the page's events
-  int buttons_pressed_ = 0;  // pressed since the last reading, held or not
+  PressFilter presses_;
   bool pointer_drawn_ = false;
   int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
 

@@ -1,7 +1,8 @@
 // The browser side of the web device (web_device.h): the canvas, the page's key and mouse
 // listeners, the yields to the browser and the speaker. The page hands over its elements as
-// Module.canvas (the 640x480 picture), Module.pointerCanvas (the same size, laid over it) and
-// Module.onEnded(exitCode).
+// Module.canvas (the 640x480 picture), Module.pointerCanvas (the same size, laid over it),
+// Module.onEnded(exitCode) and Module.toggleFullscreen(); this side gives the page
+// Module.pressKey(code, typed, modifiers) for its on-screen controls.
 
 mergeInto(LibraryManager.library, {
   $thermoWeb: {
@@ -19,6 +20,7 @@ mergeInto(LibraryManager.library, {
     // can be behind the clock (a frame) plus the audio clock's own steps.
     latencySeconds: 0.04,
     listeners: [],
+    touching: false,     // the last pointer event came from a touch
     yields: 0,           // times the program handed control to the browser (for measuring)
 
     inputArrived: function() {
@@ -27,7 +29,8 @@ mergeInto(LibraryManager.library, {
       if (wake) wake();
     },
 
-    // Browsers start sound only from a key press or a click.
+    // Browsers start sound only from a key press, a click or the end of a tap (a touch's
+    // pointerdown does not count), so every one of those tries.
     startAudio: function() {
       if (thermoWeb.audio) {
         if (thermoWeb.audio.context.state === 'suspended') thermoWeb.audio.context.resume();
@@ -51,37 +54,51 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    mouseEvent: function(e) {
+    // Mouse, pen and touch alike, as pointer events. The drawn arrow shows only while the input
+    // comes from a pointer that hovers; a finger needs none.
+    pointerEvent: function(e) {
       if (!thermoWeb.open) return;
+      var touch = e.pointerType === 'touch';
+      if (touch !== thermoWeb.touching) {
+        thermoWeb.touching = touch;
+        Module['pointerCanvas'].style.visibility = touch ? 'hidden' : '';
+      }
+      var buttons = e.type === 'pointercancel' ? 0 : e.buttons & 3;
       var rect = Module['canvas'].getBoundingClientRect();
       // In sixteenths of a CSS pixel, so a canvas of fractional size still maps exactly.
       _thermo_web_mouse(Math.floor((e.clientX - rect.left) * 16),
                         Math.floor((e.clientY - rect.top) * 16),
                         Math.round(rect.width * 16), Math.round(rect.height * 16),
-                        e.buttons & 3);
+                        buttons);
       thermoWeb.inputArrived();
+    },
+
+    // Hands a key press to the program; returns what it meant (0: not the program's).
+    deliverKey: function(code, typed, modifiers) {
+      var n = Math.min(code.length, thermoWeb.keyCodeSize - 1);
+      for (var i = 0; i < n; ++i) HEAPU8[thermoWeb.keyCodePtr + i] = code.charCodeAt(i) & 127;
+      HEAPU8[thermoWeb.keyCodePtr + n] = 0;
+      var meaning = _thermo_web_key(typed, modifiers);
+      thermoWeb.inputArrived();
+      return meaning;
     },
 
     keyDown: function(e) {
       thermoWeb.startAudio();
       if (!thermoWeb.open || e.isComposing) return;
       var code = e.code || '';
-      var n = Math.min(code.length, thermoWeb.keyCodeSize - 1);
-      for (var i = 0; i < n; ++i) HEAPU8[thermoWeb.keyCodePtr + i] = code.charCodeAt(i) & 127;
-      HEAPU8[thermoWeb.keyCodePtr + n] = 0;
+      // Enter and Space on one of the page's own controls (reached with Tab) work that control.
+      var target = e.target;
+      if ((code === 'Enter' || code === 'NumpadEnter' || code === 'Space') && target &&
+          target.closest && target.closest('button, a, input, select, textarea')) {
+        return;
+      }
       var typed = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
       var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
                       (e.metaKey ? 8 : 0);
-      var meaning = _thermo_web_key(typed, modifiers);
+      var meaning = thermoWeb.deliverKey(code, typed, modifiers);
       if (meaning !== 0) e.preventDefault();
-      if (meaning === 2 && !e.repeat) {
-        if (document.fullscreenElement) {
-          document.exitFullscreen();
-        } else if (document.documentElement.requestFullscreen) {
-          document.documentElement.requestFullscreen();
-        }
-      }
-      thermoWeb.inputArrived();
+      if (meaning === 2 && !e.repeat && Module['toggleFullscreen']) Module['toggleFullscreen']();
     },
 
     listen: function(target, type, handler, options) {
@@ -110,10 +127,12 @@ mergeInto(LibraryManager.library, {
     thermoWeb.keyCodePtr = keyCodePtr;
     thermoWeb.keyCodeSize = keyCodeSize;
     thermoWeb.listen(window, 'keydown', thermoWeb.keyDown);
-    ['mousemove', 'mousedown', 'mouseup'].forEach(function(type) {
-      thermoWeb.listen(window, type, thermoWeb.mouseEvent);
+    ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function(type) {
+      thermoWeb.listen(window, type, thermoWeb.pointerEvent);
     });
-    thermoWeb.listen(window, 'pointerdown', thermoWeb.startAudio);
+    ['pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
+      thermoWeb.listen(window, type, thermoWeb.startAudio);
+    });
     // The right button is the program's, not the browser's menu.
     thermoWeb.listen(canvas, 'contextmenu', function(e) { e.preventDefault(); });
     thermoWeb.listen(pointerCanvas, 'contextmenu', function(e) { e.preventDefault(); });
@@ -121,8 +140,16 @@ mergeInto(LibraryManager.library, {
     thermoWeb.listen(window, 'blur', function() {
       if (thermoWeb.open) _thermo_web_mouse(0, 0, 0, 0, 0);
     });
+    // A screen without a hovering pointer is worked by touch from the start.
+    if (window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches) {
+      thermoWeb.touching = true;
+      pointerCanvas.style.visibility = 'hidden';
+    }
     thermoWeb.open = true;
     Module['thermoYields'] = function() { return thermoWeb.yields; };
+    Module['pressKey'] = function(code, typed, modifiers) {
+      if (thermoWeb.open) thermoWeb.deliverKey(code, typed, modifiers);
+    };
     return 1;
   },
 

@@ -8,25 +8,28 @@ namespace keys = platform::keys;
 
 namespace {
 
-constexpr platform::DosKey Plain(int code) { return platform::DosKey{false, static_cast<uint8_t>(code)}; }
-constexpr platform::DosKey Extended(int scan) { return platform::DosKey{true, static_cast<uint8_t>(scan)}; }
+constexpr platform::DosKey Plain(int code) {
+  return platform::DosKey{false, static_cast<uint8_t>(code)};
+}
+constexpr platform::DosKey Extended(int scan) {
+  return platform::DosKey{true, static_cast<uint8_t>(scan)};
+}
 
 WebKeyMeaning Deliver(platform::DosKey key) { return WebKeyMeaning{WebKeyPress::kKey, key}; }
 
-// The navigation block, and the keypad keys that double as it when they type no digit
-// (Num Lock off).
-bool NavigationKey(std::string_view code, bool typed_something, platform::DosKey* key) {
+// The cursor keys the controls read, and the keypad keys that double as them when they type no
+// digit (Num Lock off). Home, End, Ins and Del are read by no control, so they stay the
+// browser's.
+bool CursorKey(std::string_view code, bool typed_something, platform::DosKey* key) {
   struct Entry {
     std::string_view grey;
     std::string_view keypad;
     int scan;
   };
   static constexpr Entry kTable[] = {
-      {"Home", "Numpad7", keys::kHome},        {"ArrowUp", "Numpad8", keys::kUp},
-      {"PageUp", "Numpad9", keys::kPgUp},      {"ArrowLeft", "Numpad4", keys::kLeft},
-      {"ArrowRight", "Numpad6", keys::kRight}, {"End", "Numpad1", keys::kEnd},
-      {"ArrowDown", "Numpad2", keys::kDown},   {"PageDown", "Numpad3", keys::kPgDn},
-      {"Insert", "Numpad0", keys::kIns},       {"Delete", "NumpadDecimal", keys::kDel},
+      {"ArrowUp", "Numpad8", keys::kUp},     {"PageUp", "Numpad9", keys::kPgUp},
+      {"ArrowLeft", "Numpad4", keys::kLeft}, {"ArrowRight", "Numpad6", keys::kRight},
+      {"ArrowDown", "Numpad2", keys::kDown}, {"PageDown", "Numpad3", keys::kPgDn},
   };
   for (const Entry& entry : kTable) {
     if (code == entry.grey || (!typed_something && code == entry.keypad)) {
@@ -37,43 +40,33 @@ bool NavigationKey(std::string_view code, bool typed_something, platform::DosKey
   return false;
 }
 
-// 1..10 for "F1".."F10", 0 for anything else.
-int FunctionKeyNumber(std::string_view code) {
-  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
-  int number = 0;
-  for (char c : code.substr(1)) {
-    if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
-  }
-  return number >= 1 && number <= 10 && code[1] != '0' ? number : 0;
-}
-
 }  // namespace
 
+// The tutorial reads characters (digits choose menu lines and answers, letters press bar
+// buttons), Enter, Esc, the cursor keys, PgUp, PgDn, F1 and Ctrl+S, and nothing else: every
+// other key, and every Alt, Ctrl or Meta combination but Ctrl+S, keeps what the browser does
+// with it (F5 reloads, Ctrl+L and Alt+D reach the address bar, Tab moves between the page's
+// controls).
 WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
+  const bool shift = (modifiers & kShiftHeld) != 0;
   const bool ctrl = (modifiers & kCtrlHeld) != 0;
   const bool alt = (modifiers & kAltHeld) != 0;
-  // Meta (Command, Windows key) combinations are the browser's and the system's shortcuts.
   if ((modifiers & kMetaHeld) != 0) return WebKeyMeaning{};
 
+  const bool types_ascii = typed >= 32 && typed < 127;
   const bool enter = code == "Enter" || code == "NumpadEnter";
-  if (alt && enter) return WebKeyMeaning{WebKeyPress::kToggleFullscreen, {}};
+  // Ctrl+Alt is AltGr on some layouts: what it types is the program's, nothing else is.
+  if (ctrl && alt) return types_ascii ? Deliver(Plain(typed)) : WebKeyMeaning{};
+  if (alt) return enter ? WebKeyMeaning{WebKeyPress::kToggleFullscreen, {}} : WebKeyMeaning{};
+  // Ctrl+S by the key's place, as on the desktop.
+  if (ctrl) return code == "KeyS" && !shift ? Deliver(Plain(keys::kCtrlS)) : WebKeyMeaning{};
+
   if (enter) return Deliver(Plain(keys::kEnter));
   if (code == "Escape") return Deliver(Plain(keys::kEscape));
-  if (code == "Backspace") return Deliver(Plain(keys::kBackspace));
-  if (code == "Tab") return Deliver(Plain(keys::kTab));
-  if (const int f = FunctionKeyNumber(code); f != 0) return Deliver(Extended(keys::kF1 + f - 1));
-
-  const bool types_ascii = typed >= 32 && typed < 127;
-  platform::DosKey navigation;
-  if (NavigationKey(code, typed != 0, &navigation)) return Deliver(navigation);
-  // Ctrl+letter by the key's place, as on the desktop; Ctrl+Alt is AltGr on some layouts and
-  // types a character instead.
-  if (ctrl && !alt && code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' &&
-      code[3] <= 'Z') {
-    return Deliver(Plain(1 + (code[3] - 'A')));
-  }
-  if (types_ascii && (!ctrl || alt)) return Deliver(Plain(typed));
+  if (code == "F1" && !shift) return Deliver(Extended(keys::kF1));
+  platform::DosKey cursor;
+  if (CursorKey(code, typed != 0, &cursor)) return Deliver(cursor);
+  if (types_ascii) return Deliver(Plain(typed));
   return WebKeyMeaning{};
 }
 

@@ -1,10 +1,11 @@
 // The browser keyboard's translation: a key press as the page sees it (the physical key's
 // KeyboardEvent.code, the character it types, the modifiers held) turned into a DOS key code.
 //
-// Keys that type nothing (Enter, Esc, arrows, function keys, Ctrl+letter) are known by their
-// physical code; everything that types a character arrives as that character, so shifted and
-// layout-specific characters come out as typed. The page lets the browser have every key this
-// says is not the program's (F11, F12, Meta shortcuts) and keeps the rest from the browser.
+// Keys that type nothing (Enter, Esc, the cursor keys, F1, Ctrl+S) are known by their physical
+// code; everything that types a character arrives as that character, so shifted and
+// layout-specific characters come out as typed. Only the keys the tutorial reads are the
+// program's; the page lets the browser have every other key (F5, Tab, Ctrl+L, Alt+Left, ...)
+// and keeps the program's from the browser.
 #pragma once
 
 #include <string_view>
