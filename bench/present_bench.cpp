@@ -1,74 +1,100 @@
-// The cost of presenting one frame on the desktop: the palette conversion into texture pixels,
-// and conversion plus upload plus the scaled draw through SDL's software renderer (no window
-// needed; a GPU renderer's upload is cheaper still).
+// The cost of presenting one frame on the desktop, against a plain copy of the same pixels.
+//
+// BM_Present/N: the window's present path (changed rows found, palette applied, picture scaled
+// N times, pointer drawn) into a software surface of 640N x 480N, every row changed each time;
+// only the hand-over to the window system is left out. BM_FrameCopy/N: a memcpy of that
+// surface's bytes, the least any present of the whole picture could cost.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "ui/platform/devices/sdl/palette_conversion.h"
+#include "ui/platform/devices/sdl/window_picture.h"
 
 namespace {
 
-std::unique_ptr<platform::Frame> MenuLikeFrame() {
+constexpr int kW = platform::kScreenWidth;
+constexpr int kH = platform::kScreenHeight;
+
+// A frame with every colour in short runs, as drawn pages have; phase shifts the pattern so
+// that two frames differ in every row.
+std::unique_ptr<platform::Frame> MenuLikeFrame(int phase) {
   auto frame = std::make_unique<platform::Frame>();
   for (int i = 0; i < 16; ++i) {
     frame->colors[i] = platform::Rgb{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(i * 8),
                                      static_cast<uint8_t>(255 - i * 16)};
   }
   for (size_t i = 0; i < frame->pixels.size(); ++i) {
-    frame->pixels[i] = static_cast<uint8_t>((i / 7 + i / 640) % 16);
+    frame->pixels[i] = static_cast<uint8_t>((i / 7 + i / kW + phase) % 16);
   }
   return frame;
 }
 
+SDL_Surface* Target(int scale) {
+  return SDL_CreateRGBSurfaceWithFormat(0, kW * scale, kH * scale, 32, SDL_PIXELFORMAT_XRGB8888);
+}
+
 void BM_PaletteConversion(benchmark::State& state) {
-  const auto frame = MenuLikeFrame();
-  std::vector<uint32_t> texture(platform::kScreenWidth * platform::kScreenHeight);
+  const auto frame = MenuLikeFrame(0);
+  sdl::PaletteWords words{};
+  for (int i = 0; i < 16; ++i) words[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x10101);
+  std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
   for (auto _ : state) {
-    sdl::ConvertFrameToXrgb(*frame, texture.data(), platform::kScreenWidth * 4);
-    benchmark::DoNotOptimize(texture.data());
+    for (int y = 0; y < kH; ++y) {
+      sdl::ConvertRow(frame->pixels.data() + y * kW, words, out.data() + y * kW);
+    }
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame->pixels.size()));
 }
-BENCHMARK(BM_PaletteConversion);
+BENCHMARK(BM_PaletteConversion)->Unit(benchmark::kMicrosecond);
 
-// Argument: the whole multiple the picture is scaled to (2 = a 1280x960 window).
-void BM_ConvertUploadAndDraw(benchmark::State& state) {
+// Argument: the whole multiple the picture is shown at (2 = a 1280x960 window).
+void BM_Present(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
-  const auto frame = MenuLikeFrame();
-  SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormat(0, platform::kScreenWidth * scale,
-                                     platform::kScreenHeight * scale, 32, SDL_PIXELFORMAT_XRGB8888);
-  SDL_Renderer* renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  SDL_Texture* texture =
-      renderer != nullptr
-          ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              platform::kScreenWidth, platform::kScreenHeight)
-          : nullptr;
-  if (texture == nullptr) {
+  const std::unique_ptr<platform::Frame> frames[2] = {MenuLikeFrame(0), MenuLikeFrame(1)};
+  SDL_Surface* target = Target(scale);
+  if (target == nullptr) {
     state.SkipWithError(SDL_GetError());
-  } else {
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    for (auto _ : state) {
-      void* pixels = nullptr;
-      int pitch = 0;
-      SDL_LockTexture(texture, nullptr, &pixels, &pitch);
-      sdl::ConvertFrameToXrgb(*frame, pixels, pitch);
-      SDL_UnlockTexture(texture);
-      SDL_RenderClear(renderer);
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-      SDL_RenderFlush(renderer);
-      benchmark::DoNotOptimize(target->pixels);
-    }
+    return;
   }
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (target != nullptr) SDL_FreeSurface(target);
+  sdl::WindowPicture picture;
+  const sdl::PointerState pointer{true, 320, 240};
+  picture.Paint(*frames[1], pointer, target, true);
+  int which = 0;
+  for (auto _ : state) {
+    picture.Paint(*frames[which], pointer, target, false);
+    which ^= 1;
+    benchmark::DoNotOptimize(target->pixels);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(target);
 }
-BENCHMARK(BM_ConvertUploadAndDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCopy(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  SDL_Surface* target = Target(scale);
+  if (target == nullptr) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
+  std::memset(target->pixels, 1, bytes);
+  std::vector<uint8_t> copy(bytes);
+  for (auto _ : state) {
+    std::memcpy(copy.data(), target->pixels, bytes);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_FrameCopy)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 // With no audio device the desktop program runs silently: the speaker does not open and its tones
-// are no-ops, and the whole tutorial runs in a window (SDL's dummy video driver, asked for by
-// name), takes keys and ends with exit code 0 on Esc.
+// are no-ops, the audio library prints nothing on standard error, and the whole tutorial runs in
+// a window (SDL's dummy video driver, asked for by name), takes keys and ends with exit code 0 on
+// Esc.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "shell/main_menu.h"
@@ -37,6 +41,40 @@ TEST_F(NoAudioDevice, TheSpeakerStaysClosedAndItsTonesDoNothing) {
   speaker.ToneStop();
   EXPECT_FALSE(speaker.Open()) << "asked again, still none";
   speaker.Close();
+}
+
+// What the process writes on standard error (descriptor 2, as libraries write it) while fn runs.
+template <typename Fn>
+std::string StandardErrorOf(Fn fn) {
+  std::FILE* capture = std::tmpfile();
+  if (capture == nullptr) return "(no temporary file)";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  ::dup2(::fileno(capture), 2);
+  fn();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::string text;
+  std::rewind(capture);
+  for (int c; (c = std::fgetc(capture)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(capture);
+  return text;
+}
+
+TEST_F(NoAudioDevice, AMissingSoundCardLeavesStandardErrorClean) {
+  // ALSA asked for a card that no machine has: its library complains about that on standard
+  // error unless it is kept quiet. Opened on the speaker's own thread, as the window does.
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ::setenv("ALSA_CARD", "thermo-no-such-card", 1);
+  const std::string printed = StandardErrorOf([] {
+    sdl::SpeakerAudio speaker;
+    speaker.OpenInBackground();
+    speaker.ToneStart(1000);
+    speaker.Close();
+  });
+  ::unsetenv("ALSA_CARD");
+  EXPECT_EQ(printed, "");
 }
 
 void PushKey(SDL_Scancode scancode) {

@@ -4,7 +4,8 @@
 #   1280x1024 screen) and shows the main menu exactly as the headless device draws it, scaled;
 # - idle in the main menu it sleeps rather than spins (a lenient bound; the figure is measured
 #   over 10 s for the README);
-# - Down sent to the window moves the menu's focus; Esc ends the program with exit code 0;
+# - Down sent to the window moves the menu's focus; Esc ends the program with exit code 0, and
+#   nothing was written on standard error (no audio library noise on a machine without sound);
 # - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0.
 # Needs xvfb-run (xvfb), xdotool and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
@@ -124,6 +125,8 @@ xdotool key Down
 await_picture menu_down "menu_down_expected.png"
 xdotool key Escape
 expect_exit Esc
+# Nothing on standard error, sound card or not.
+[ -s "$scratch/thermo_err.txt" ] && fail "thermo wrote on standard error: $(head -3 "$scratch/thermo_err.txt")"
 
 start_thermo
 await_picture menu_again "menu_expected.png"

@@ -1,28 +1,24 @@
-// The desktop window: an SDL window, its renderer, the picture texture the frame is converted
-// into, and the pointer drawn over the picture (never into the framebuffer).
+// The desktop window: an SDL window whose own surface the picture is painted into
+// (window_picture.h) and sent to the screen from, with no renderer in between: SDL's window
+// framebuffer (shared memory with the X server) is the cheapest way to show a picture that is
+// already in memory, and it needs no 3D library to be loaded at start-up.
 //
 // The window opens at the largest whole multiple of 640x480 that fits the desktop's usable area
 // and is resizable; the picture is scaled by nearest neighbour with 4:3 kept, centred on black.
-// Mouse positions are window coordinates; rendering is in drawable pixels (more of them on a
-// high-DPI display); both go through the same letterbox proportions.
+// Mouse positions are window coordinates; painting is in the surface's pixels; both go through
+// the same letterbox proportions.
 #pragma once
 
-#include <SDL_render.h>
+#include <SDL_surface.h>
 #include <SDL_video.h>
 
 #include <cstdint>
 
 #include "ui/platform/device.h"
 #include "ui/platform/devices/letterbox.h"
+#include "ui/platform/devices/sdl/window_picture.h"
 
 namespace sdl {
-
-// The pointer as it is to be drawn: where (in picture pixels) and whether at all.
-struct PointerState {
-  bool visible = false;
-  int x = 0, y = 0;
-  bool operator==(const PointerState&) const = default;
-};
 
 class DesktopWindow {
  public:
@@ -31,8 +27,8 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
   ~DesktopWindow() { Close(); }
 
-  // Opens and shows the window; SDL video must be started. False when the window, a renderer
-  // or the textures cannot be made (nothing is left open then).
+  // Opens and shows the window; SDL video must be started. False when the window or its
+  // surface cannot be made (nothing is left open then).
   bool Open(const char* title);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
@@ -41,10 +37,10 @@ class DesktopWindow {
   // Between a window and desktop full screen.
   void ToggleFullscreen();
 
-  // Converts the frame through its colours into the picture texture.
-  void Upload(const platform::Frame& frame);
-  // Draws the last uploaded picture, letterboxed, and the pointer over it; then presents.
-  void Render(const PointerState& pointer);
+  // Paints what changed of the frame and the pointer and sends it to the screen; whole paints
+  // and sends everything (the window was exposed, resized or lost its contents). Returns
+  // whether the frame's pixels or colours changed; *shown tells whether anything was sent.
+  bool Present(const platform::Frame& frame, const PointerState& pointer, bool whole, bool* shown);
 
   // The picture pixel under window point (x, y), not clamped.
   platform::Point WindowToPicture(int x, int y) const;
@@ -57,9 +53,9 @@ class DesktopWindow {
   platform::PicturePlace PlaceInWindow() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;
-  SDL_Texture* arrow_ = nullptr;
+  // Painted into when the window's surface is not 32 bits a pixel, then copied over.
+  SDL_Surface* staging_ = nullptr;
+  WindowPicture picture_;
 };
 
 }  // namespace sdl

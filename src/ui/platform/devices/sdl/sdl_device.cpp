@@ -21,8 +21,11 @@ constexpr char kWindowTitle[] = "Thermodynamics";
 constexpr int64_t kLongestSleepUs = 250'000;
 
 void SetHints() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // Presents are paced here; a renderer waiting for vertical sync would stall the poll slots.
+  // The window's framebuffer is the system's own (shared memory with the X server), not a
+  // texture of a 3D renderer that SDL would make for it: the picture is painted on the CPU
+  // anyway, and a renderer would load a 3D library at start-up for one copy a frame. Where the
+  // system has no framebuffer of its own, SDL still uses a renderer, paced by us (no vsync).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
@@ -44,16 +47,10 @@ bool DriverShowsNothing() {
   return false;
 }
 
-bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
-  return a.colors == b.colors &&
-         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size()) == 0;
-}
-
 }  // namespace
 
 SdlDevice::SdlDevice()
-    : shown_(std::make_unique<platform::Frame>()),
-      window_(std::make_unique<DesktopWindow>()),
+    : window_(std::make_unique<DesktopWindow>()),
       speaker_(std::make_unique<SpeakerAudio>()),
       start_(std::chrono::steady_clock::now()) {
   mouse_.Reset();
@@ -79,13 +76,19 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
     SetHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     video_started_ = true;
-    if (DriverShowsNothing() || !window_->Open(kWindowTitle)) {
+    if (DriverShowsNothing()) {
+      ShutDown();
+      return false;
+    }
+    // Looking for the sound output takes a while (longest when there is none): it goes on
+    // beside the window's opening and the first pictures instead of before them.
+    speaker_->OpenInBackground();
+    if (!window_->Open(kWindowTitle)) {
       ShutDown();
       return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    speaker_->Open();
   }
   frame_ = frame;
   shown_valid_ = false;
@@ -106,26 +109,13 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
   check_pending_ = false;
   last_check_us_ = now;
 
-  const bool pixels_changed = !shown_valid_ || !SameFrame(*frame_, *shown_);
-  change_likely_ = pixels_changed;
   const platform::MouseReading mouse = mouse_.Read();
-  const bool visible = mouse_.Visible();
-  const bool pointer_changed =
-      visible != pointer_drawn_ ||
-      (visible && (mouse.x != pointer_drawn_x_ || mouse.y != pointer_drawn_y_));
-  if (!pixels_changed && !pointer_changed && !needs_render_) return;
-
-  if (pixels_changed) {
-    window_->Upload(*frame_);
-    *shown_ = *frame_;
-    shown_valid_ = true;
-  }
-  window_->Render(PointerState{visible, mouse.x, mouse.y});
-  pointer_drawn_ = visible;
-  pointer_drawn_x_ = mouse.x;
-  pointer_drawn_y_ = mouse.y;
+  bool shown = false;
+  change_likely_ = window_->Present(*frame_, PointerState{mouse_.Visible(), mouse.x, mouse.y},
+                                    needs_render_ || !shown_valid_, &shown);
+  shown_valid_ = true;
   needs_render_ = false;
-  ++presents_;
+  if (shown) ++presents_;
 }
 
 // --- Events -------------------------------------------------------------------------------------
@@ -163,7 +153,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      shown_valid_ = false;  // texture contents may be lost
+      shown_valid_ = false;  // the window's contents may be lost
       needs_render_ = true;
       break;
     case SDL_KEYDOWN: {

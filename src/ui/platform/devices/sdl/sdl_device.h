@@ -11,10 +11,12 @@
 // - mouse: driver semantics from MouseModel, the pointer drawn over the picture, the system
 //   pointer hidden and moved into the vertical range when the model holds it there;
 // - speaker: a square wave through SDL audio (speaker_audio.h), silent when there is no output;
+//   the output is looked for on a thread while the window opens, and tones sound once it is open;
 // - time: a steady millisecond clock and the local time of day;
 // - memory: MemoryBlocks.
 //
-// Constructing the device opens nothing; SDL types stay inside this folder.
+// Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
+// the picture is painted into the window's own surface (desktop_window.h).
 #pragma once
 
 #include <chrono>
@@ -23,9 +25,9 @@
 #include <memory>
 
 #include "ui/platform/device.h"
+#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/memory_blocks.h"
 #include "ui/platform/devices/mouse_model.h"
-#include "ui/platform/devices/key_fifo.h"
 #include "ui/platform/devices/sdl/poll_pacing.h"
 
 union SDL_Event;
@@ -81,8 +83,7 @@ class SdlDevice : public platform::Device {
   void ShutDown();
 
   const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
-  std::unique_ptr<platform::Frame> shown_;  // the frame as last presented
-  bool shown_valid_ = false;                // false until shown_ matches the window's texture
+  bool shown_valid_ = false;                // false until the window holds a whole picture
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<SpeakerAudio> speaker_;
   bool video_started_ = false;
@@ -102,11 +103,8 @@ class SdlDevice : public platform::Device {
   // Input arrived or the last look found a change (an animation runs): a put-off look is worth
   // waking up for. Otherwise it waits for the next poll, and an idle menu wakes once per slot.
   bool change_likely_ = true;
-  // Exposed, resized or restored: draw again even if nothing changed.
+  // Exposed, resized or restored: paint and send everything even if nothing changed.
   bool needs_render_ = true;
-  // The pointer as the last present drew it.
-  bool pointer_drawn_ = false;
-  int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
   int64_t presents_ = 0;
 
   platform::MemoryBlocks blocks_;

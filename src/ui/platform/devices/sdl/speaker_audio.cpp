@@ -4,7 +4,38 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace sdl {
+
+namespace {
+
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The ALSA library reports a missing sound card or device on standard error, about eight lines
+// of it, through a handler of its own; SDL tells us the same by failing, and the program then
+// runs silently. SDL loads the library itself at run time, so the program does not link it
+// either: the handler is replaced in the same loaded library, which stays loaded from then on.
+void QuietAudioLibraries() {
+#if defined(__linux__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) set_handler(&IgnoreAlsaError);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
+}  // namespace
 
 SquareWave::SquareWave(int sample_rate_hz)
     : sample_rate_hz_(sample_rate_hz > 0 ? sample_rate_hz : 48000),
@@ -38,9 +69,25 @@ void SquareWave::Fill(int freq_hz, float* out, int count) {
 
 SpeakerAudio::~SpeakerAudio() { Close(); }
 
+void SpeakerAudio::OpenInBackground() {
+  if (open_tried_ || device_ != 0) return;
+  open_tried_ = true;
+  opener_ = std::thread([this] { Open(); });
+}
+
+void SpeakerAudio::AwaitOpening() {
+  if (opener_.joinable()) opener_.join();
+}
+
+bool SpeakerAudio::IsOpen() {
+  AwaitOpening();
+  return device_ != 0;
+}
+
 bool SpeakerAudio::Open() {
   if (device_ != 0) return true;
   if (!subsystem_started_) {
+    QuietAudioLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_started_ = true;
   }
@@ -67,6 +114,8 @@ bool SpeakerAudio::Open() {
 }
 
 void SpeakerAudio::Close() {
+  AwaitOpening();
+  open_tried_ = false;
   freq_hz_.store(0);
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback to finish

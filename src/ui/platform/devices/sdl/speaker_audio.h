@@ -3,13 +3,18 @@
 // The program's thread only says which tone should sound (an atomic frequency, 0 for silence);
 // the audio callback reads it at the start of every buffer and runs the generator. Buffers are
 // small (256 samples at 48 kHz, about 5 ms) so the 15 ms halves of a click are heard as two
-// pitches. With no audio device everything still works, silently.
+// pitches. With no audio device everything still works, silently, and nothing is printed.
+//
+// Finding the output can take a tenth of a second or more (the audio library probes for sound
+// cards, servers and plug-ins), so the desktop device opens it on a thread of its own while the
+// window opens; a tone asked for meanwhile starts sounding as soon as the output is open.
 #pragma once
 
 #include <SDL_audio.h>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace sdl {
 
@@ -45,19 +50,26 @@ class SpeakerAudio {
   // Starts SDL audio and opens the default output; false (and silence from then on) when there
   // is none.
   bool Open();
+  // The same, on a thread of its own; does nothing when already opened or being opened.
+  void OpenInBackground();
+  // Waits for an opening under way, then closes.
   void Close();
-  bool IsOpen() const { return device_ != 0; }
+  // Waits for an opening under way.
+  bool IsOpen();
 
   void ToneStart(int freq_hz) { freq_hz_.store(freq_hz > 0 ? freq_hz : 0); }
   void ToneStop() { freq_hz_.store(0); }
 
  private:
   static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
+  void AwaitOpening();
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_started_ = false;
   std::atomic<int> freq_hz_{0};       // written by the program, read by the callback
   std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
+  std::thread opener_;  // while joinable, it alone touches the members above but freq_hz_
+  bool open_tried_ = false;
 };
 
 }  // namespace sdl

@@ -1,0 +1,31 @@
+# Measures thermo's start-up as a whole process under Xvfb: from exec to its window being mapped
+# and to the first complete main menu on the screen (bench/startup_watch.cpp does the watching).
+# Runs twice: as the machine is (here: no sound card), and with ALSA's default output made a
+# null device (a sound device that opens at once), so both cases of the audio probe are seen.
+# Usage: bash bench/startup_time.sh BUILD_DIR [RUNS]
+# Needs xvfb (Xvfb) and the startup_watch program built next to the benchmarks.
+set -eu
+build=$1
+runs=${2:-15}
+thermo=$build/thermo
+watch=$build/bench/startup_watch
+[ -x "$thermo" ] && [ -x "$watch" ] || { echo "no $thermo or $watch" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$work"' EXIT
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$work" -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/Xvfb_screen0" ] && break
+  sleep 0.05
+done
+
+echo "== as this machine is (audio devices: $(ls /dev/snd 2> /dev/null | wc -l) nodes in /dev/snd)"
+DISPLAY=$display "$watch" "$work/Xvfb_screen0" "$runs" "$thermo" | tail -1
+
+mkdir -p "$work/home"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$work/home/.asoundrc"
+echo "== with ALSA's default output a null device"
+HOME=$work/home SDL_AUDIODRIVER=alsa DISPLAY=$display "$watch" "$work/Xvfb_screen0" "$runs" \
+  "$thermo" | tail -1

@@ -1,0 +1,187 @@
+#include "ui/platform/devices/sdl/window_picture.h"
+
+#include <SDL_pixels.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/platform/devices/pointer_arrow.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr int kW = platform::kScreenWidth;
+constexpr int kH = platform::kScreenHeight;
+constexpr int kArrowW = platform::kPointerArrowWidth;
+constexpr int kArrowH = platform::kPointerArrowHeight;
+
+// More separate bands than this are sent as the one band around them all.
+constexpr size_t kMostRects = 16;
+
+// For each of `shown` target pixels, the picture pixel (of `source` along that axis) at its
+// centre, as the mouse maps window points; start[i] is the first target pixel showing picture
+// pixel i or a later one.
+template <size_t kStarts>
+void MapAxis(int source, int shown, std::array<int, kStarts>& start, std::vector<int>* sources) {
+  if (sources != nullptr) sources->resize(static_cast<size_t>(shown));
+  int next = 0;
+  for (int t = 0; t < shown; ++t) {
+    const int s = static_cast<int>((2 * int64_t{t} + 1) * source / (2 * int64_t{shown}));
+    if (sources != nullptr) (*sources)[static_cast<size_t>(t)] = s;
+    while (next <= s) start[static_cast<size_t>(next++)] = t;
+  }
+  while (next <= source) start[static_cast<size_t>(next++)] = shown;
+}
+
+uint32_t* TargetRow(SDL_Surface* target, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                     static_cast<ptrdiff_t>(y) * target->pitch);
+}
+
+}  // namespace
+
+WindowPicture::WindowPicture() : shown_(std::make_unique<platform::Frame>()), line_(kW) {
+  painted_.reserve(kH / 2 + 1);  // the most separate bands there can be
+}
+
+void WindowPicture::Layout(SDL_Surface* target) {
+  surface_ = target;
+  surface_w_ = target->w;
+  surface_h_ = target->h;
+  surface_format_ = target->format->format;
+  place_ = platform::FitPicture(target->w, target->h);
+  MapAxis(kW, place_.w, column_start_, &column_source_);
+  MapAxis(kH, place_.h, row_start_, nullptr);
+  arrow_outline_ = SDL_MapRGB(target->format, 0, 0, 0);
+  arrow_fill_ = SDL_MapRGB(target->format, 255, 255, 255);
+
+  // Black around the picture.
+  const int right = place_.x + place_.w;
+  const int bottom = place_.y + place_.h;
+  const SDL_Rect borders[] = {{0, 0, target->w, place_.y},
+                              {0, bottom, target->w, target->h - bottom},
+                              {0, place_.y, place_.x, place_.h},
+                              {right, place_.y, target->w - right, place_.h}};
+  for (const SDL_Rect& border : borders) {
+    if (border.w > 0 && border.h > 0) SDL_FillRect(target, &border, arrow_outline_);
+  }
+}
+
+void WindowPicture::TakeColours(const platform::Frame& frame, const SDL_PixelFormat* format) {
+  for (size_t i = 0; i < words_.size(); ++i) {
+    const platform::Rgb c = frame.colors[i];
+    words_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
+  }
+  shown_->colors = frame.colors;
+}
+
+void WindowPicture::MarkPointerRows(const PointerState& pointer) {
+  if (!pointer.visible) return;
+  const int top = std::clamp(pointer.y, 0, kH);
+  const int bottom = std::clamp(pointer.y + kArrowH, 0, kH);
+  std::fill(dirty_.begin() + top, dirty_.begin() + bottom, true);
+}
+
+bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& pointer,
+                          SDL_Surface* target, bool whole) {
+  painted_.clear();
+  if (target == nullptr || target->format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+
+  whole = whole || target != surface_ || target->w != surface_w_ || target->h != surface_h_ ||
+          target->format->format != surface_format_;
+  if (whole) Layout(target);
+
+  bool pixels_changed = !shown_valid_ || frame.colors != shown_->colors;
+  if (pixels_changed || whole) {
+    TakeColours(frame, target->format);
+    std::memcpy(shown_->pixels.data(), frame.pixels.data(), frame.pixels.size());
+    dirty_.fill(true);
+  } else {
+    dirty_.fill(false);
+    for (int y = 0; y < kH; ++y) {
+      const size_t at = static_cast<size_t>(y) * kW;
+      if (std::memcmp(frame.pixels.data() + at, shown_->pixels.data() + at, kW) != 0) {
+        std::memcpy(shown_->pixels.data() + at, frame.pixels.data() + at, kW);
+        dirty_[static_cast<size_t>(y)] = true;
+        pixels_changed = true;
+      }
+    }
+  }
+  shown_valid_ = true;
+  if (!(pointer == pointer_drawn_)) {
+    MarkPointerRows(pointer_drawn_);
+    MarkPointerRows(pointer);
+    pointer_drawn_ = pointer;
+  }
+
+  for (int y = 0; y < kH; ++y) {
+    if (dirty_[static_cast<size_t>(y)]) PaintRow(y, target);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  CollectRects(whole);
+  return pixels_changed;
+}
+
+void WindowPicture::PaintRow(int row, SDL_Surface* target) {
+  const int first = row_start_[static_cast<size_t>(row)];
+  const int end = row_start_[static_cast<size_t>(row) + 1];
+  if (first == end) return;  // a picture shown smaller skips this row
+  uint32_t* out = TargetRow(target, place_.y + first) + place_.x;
+  const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
+  if (place_.w == kW) {
+    ConvertRow(indices, words_, out);
+  } else if (place_.w == 2 * kW) {
+    ConvertRowDoubled(indices, words_, out);
+  } else {
+    ConvertRow(indices, words_, line_.data());
+    for (int x = 0; x < place_.w; ++x) {
+      out[x] = line_[static_cast<size_t>(column_source_[static_cast<size_t>(x)])];
+    }
+  }
+
+  const int arrow_row = row - pointer_drawn_.y;
+  if (pointer_drawn_.visible && arrow_row >= 0 && arrow_row < kArrowH) {
+    const char* cells = platform::kPointerArrowRows[static_cast<size_t>(arrow_row)];
+    for (int ax = 0; ax < kArrowW; ++ax) {
+      const int column = pointer_drawn_.x + ax;
+      if (column < 0 || column >= kW || (cells[ax] != '#' && cells[ax] != 'o')) continue;
+      std::fill(out + column_start_[static_cast<size_t>(column)],
+                out + column_start_[static_cast<size_t>(column) + 1],
+                cells[ax] == '#' ? arrow_outline_ : arrow_fill_);
+    }
+  }
+
+  const size_t bytes = static_cast<size_t>(place_.w) * sizeof(uint32_t);
+  for (int y = first + 1; y < end; ++y) {
+    std::memcpy(TargetRow(target, place_.y + y) + place_.x, out, bytes);
+  }
+}
+
+void WindowPicture::CollectRects(bool whole) {
+  if (whole) {
+    painted_.push_back(SDL_Rect{0, 0, surface_w_, surface_h_});
+    return;
+  }
+  for (int y = 0; y < kH;) {
+    if (!dirty_[static_cast<size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    int end = y;
+    while (end < kH && dirty_[static_cast<size_t>(end)]) ++end;
+    const int top = row_start_[static_cast<size_t>(y)];
+    const int bottom = row_start_[static_cast<size_t>(end)];
+    if (bottom > top)
+      painted_.push_back(SDL_Rect{place_.x, place_.y + top, place_.w, bottom - top});
+    y = end;
+  }
+  if (painted_.size() > kMostRects) {
+    const SDL_Rect first = painted_.front();
+    const SDL_Rect last = painted_.back();
+    painted_.assign(1, SDL_Rect{first.x, first.y, first.w, last.y + last.h - first.y});
+  }
+}
+
+}  // namespace sdl
