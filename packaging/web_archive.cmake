@@ -1,5 +1,5 @@
 # Packs the built web page into one archive, thermo-web-VERSION.zip, whose single folder
-# thermo-web-VERSION/ holds the page's files and NOTICE (the Hershey glyph data's
+# thermo-web-VERSION/ holds the page's files and the NOTICE (the Hershey glyph data's
 # acknowledgements travel with the page, which carries that data compiled in).
 #   cmake -DSITE=DIR -DNOTICE=FILE -DVERSION=V -DOUTPUT_DIR=DIR -P web_archive.cmake
 foreach(setting SITE NOTICE VERSION OUTPUT_DIR)
@@ -19,7 +19,8 @@ set(stage "${OUTPUT_DIR}/.${name}-stage")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}/${name}")
 file(COPY "${SITE}/" DESTINATION "${stage}/${name}")
-if(NOT EXISTS "${stage}/${name}/NOTICE")
+# A page that carries the acknowledgements itself (as NOTICE or NOTICE.txt) keeps its own copy.
+if(NOT EXISTS "${stage}/${name}/NOTICE" AND NOT EXISTS "${stage}/${name}/NOTICE.txt")
   file(COPY "${NOTICE}" DESTINATION "${stage}/${name}")
 endif()
 

@@ -51,7 +51,8 @@ for library in libc6 libstdc++6 libsdl2 libpng; do
 done
 lintian --fail-on error --display-info "$deb" > "$scratch/lintian.txt" 2>&1 ||
   fail "lintian reports errors: $(grep '^E:' "$scratch/lintian.txt")"
-echo "lintian: $(grep -c '^E:' "$scratch/lintian.txt") errors, $(grep -c '^W:' "$scratch/lintian.txt") warnings, $(grep -c '^I:' "$scratch/lintian.txt") infos"
+count() { grep -c "^$1:" "$scratch/lintian.txt"; }
+echo "lintian: $(count E) errors, $(count W) warnings, $(count I) infos"
 grep '^[EWI]:' "$scratch/lintian.txt"
 
 # --- The files in their places -------------------------------------------------------------------
@@ -67,7 +68,8 @@ done
 desktops=("$root"/usr/share/applications/*.desktop)
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] || fail "not one desktop entry: ${desktops[*]}"
-[ ${#metainfos[@]} -eq 1 ] && [ -f "${metainfos[0]}" ] || fail "not one metadata file: ${metainfos[*]}"
+[ ${#metainfos[@]} -eq 1 ] && [ -f "${metainfos[0]}" ] ||
+  fail "not one metadata file: ${metainfos[*]}"
 ((failures == 0)) || exit 1
 desktop=${desktops[0]}
 metainfo=${metainfos[0]}
@@ -87,7 +89,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/t
 code=$?
 [ "$code" -eq 2 ] && [ ! -s "$scratch/option_out.txt" ] &&
   grep -q '^usage: thermo \[--version | --help\]$' "$scratch/option_err.txt" ||
-  fail "thermo --window exited with $code: $(cat "$scratch/option_out.txt" "$scratch/option_err.txt")"
+  fail "thermo --window exited with $code:" \
+    "$(cat "$scratch/option_out.txt" "$scratch/option_err.txt")"
 
 # --- The installed thermo-script draws what the build's does --------------------------------------
 # The main menu, a notice page with the stroked fonts, and the Maxwell gas after a second of
@@ -114,15 +117,19 @@ for side in build installed; do
   mkdir -p "$scratch/$side"
   (cd "$scratch/$side" && timeout 60 "$binary" ../pictures.script > out.txt 2>&1)
   code=$?
-  [ "$code" -eq 0 ] || fail "the $side thermo-script exited with $code: $(cat "$scratch/$side/out.txt")"
+  [ "$code" -eq 0 ] ||
+    fail "the $side thermo-script exited with $code: $(cat "$scratch/$side/out.txt")"
 done
 for picture in menu notice gas; do
-  [ -s "$scratch/build/$picture.png" ] || { fail "the build's run wrote no $picture.png"; continue; }
+  if [ ! -s "$scratch/build/$picture.png" ]; then
+    fail "the build's run wrote no $picture.png"
+    continue
+  fi
   cmp -s "$scratch/build/$picture.png" "$scratch/installed/$picture.png" ||
     fail "the installed thermo-script drew $picture.png differently"
 done
 
-# --- Desktop entry, metadata, icons, man pages -----------------------------------------------------
+# --- Desktop entry, metadata, icons, man pages ----------------------------------------------------
 # Both validators print hints and notes too: a clean file gives no remark at all.
 desktop-file-validate "$desktop" > "$scratch/desktop.txt" 2>&1 && [ ! -s "$scratch/desktop.txt" ] ||
   fail "desktop-file-validate: $(cat "$scratch/desktop.txt")"
@@ -134,16 +141,15 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Name)" = Thermodynamics ] || fail "the desktop entry's Name is '$(entry Name)'"
 [ -x "$root/usr/bin/$(entry Exec)" ] || fail "the desktop entry runs '$(entry Exec)', not installed"
 id=$(basename "$desktop" .desktop)
-[ "$(basename "$metainfo" .metainfo.xml)" = "$id" ] || fail "metadata and desktop entry differ in name"
+[ "$(basename "$metainfo" .metainfo.xml)" = "$id" ] ||
+  fail "the metadata and the desktop entry differ in name"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metadata does not launch $id.desktop"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
 icon=$(entry Icon)
-icons=0
 for png in "$root"/usr/share/icons/hicolor/*/apps/"$icon".png; do
   [ -f "$png" ] || continue
-  icons=$((icons + 1))
   folder=$(basename "$(dirname "$(dirname "$png")")")
   # The PNG's width and height, from its header.
   size=$(od -An -tu1 -j16 -N8 "$png" | awk '{printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8}')
@@ -153,14 +159,19 @@ for size in 16 32 48 256; do
   [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
     fail "no ${size}x${size} icon named $icon"
 done
+svg="$root/usr/share/icons/hicolor/scalable/apps/$icon.svg"
+grep -q '^<svg xmlns="http://www.w3.org/2000/svg" .*viewBox="0 0 480 480"' "$svg" &&
+  [ "$(tail -n 1 "$svg")" = "</svg>" ] || fail "no scalable icon $icon.svg"
 for program in thermo thermo-script; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 \
     "$root/usr/share/man/man1/$program.1.gz" > "$scratch/$program.man.txt" 2> "$scratch/man_err.txt"
-  [ ! -s "$scratch/man_err.txt" ] || fail "$program(1) formats with warnings: $(cat "$scratch/man_err.txt")"
-  grep -q "thermo $version" "$scratch/$program.man.txt" || fail "$program(1) does not name version $version"
+  [ ! -s "$scratch/man_err.txt" ] ||
+    fail "$program(1) formats with warnings: $(cat "$scratch/man_err.txt")"
+  grep -q "thermo $version" "$scratch/$program.man.txt" ||
+    fail "$program(1) does not name version $version"
 done
 
-# --- Acknowledgements of the Hershey glyph data ------------------------------------------------------
+# --- Acknowledgements of the Hershey glyph data ---------------------------------------------------
 cmp -s "$source/NOTICE" "$root/usr/share/doc/thermo/NOTICE" || fail "the installed NOTICE differs"
 for line in "Dr." "A. V. Hershey" "National Bureau of Standards" "James Hurt" "Cognition, Inc."; do
   grep -q "$line" "$root/usr/share/doc/thermo/copyright" || fail "the copyright file lacks '$line'"

@@ -1,8 +1,8 @@
 # The web page's archive as ./build.sh package makes it (packaging/web_archive.cmake): one
 # thermo-web-VERSION.zip whose single folder holds every file of the built page, unchanged, and
-# NOTICE. The page is the one the browser test built, when it is there; otherwise it is built
-# here. A missing page is refused with a clear message. Exits with 77 (skipped) when no page is
-# built and emscripten is missing.
+# one NOTICE (the page's own NOTICE.txt when it has one). The page is the one the browser test
+# built, when it is there; otherwise it is built here. A missing page is refused with a clear
+# message. Exits with 77 (skipped) when no page is built and emscripten is missing.
 # Usage: bash web_archive_test.sh SOURCE_DIR VERSION SITE_DIR SCRATCH_DIR
 set -u
 
@@ -34,7 +34,7 @@ archive() {
     -P "$archiver"
 }
 
-# --- A missing page is refused ----------------------------------------------------------------------
+# --- A missing page is refused -------------------------------------------------------------------
 if archive "$scratch/nowhere" > "$scratch/missing.txt" 2>&1; then
   fail "an archive was made of a missing page"
 fi
@@ -47,14 +47,15 @@ archive "$site" > "$scratch/archive.txt" 2>&1 || { cat "$scratch/archive.txt"; e
 name="thermo-web-$version"
 zip="$scratch/out/$name.zip"
 [ -f "$zip" ] || { echo "packaging.web_archive: no $zip" >&2; exit 1; }
-[ "$(ls -A "$scratch/out")" = "$name.zip" ] || fail "the archive's folder holds more: $(ls -A "$scratch/out")"
+[ "$(ls -A "$scratch/out")" = "$name.zip" ] ||
+  fail "the archive's folder holds more: $(ls -A "$scratch/out")"
 head -c 2 "$zip" | grep -q PK || fail "$zip is not a zip file"
 
 (cd "$scratch/out" && cmake -E tar tf "$name.zip") | sed 's|/$||' | sort > "$scratch/listing.txt"
 {
   echo "$name"
   (cd "$site" && find . -mindepth 1 | sed "s|^\./|$name/|")
-  [ -e "$site/NOTICE" ] || echo "$name/NOTICE"
+  [ -e "$site/NOTICE" ] || [ -e "$site/NOTICE.txt" ] || echo "$name/NOTICE"
 } | sort > "$scratch/expected.txt"
 diff "$scratch/expected.txt" "$scratch/listing.txt" > "$scratch/listing.diff" ||
   fail "the archive's files differ from the page's and NOTICE: $(cat "$scratch/listing.diff")"
@@ -63,9 +64,11 @@ mkdir -p "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip") || fail "the archive does not unpack"
 diff -r -x NOTICE "$site" "$scratch/unpacked/$name" > /dev/null ||
   fail "the unpacked page differs from the built one"
-grep -q "A. V. Hershey" "$scratch/unpacked/$name/NOTICE" &&
-  grep -q "James Hurt" "$scratch/unpacked/$name/NOTICE" ||
-  fail "the archive's NOTICE lacks the Hershey glyph data's acknowledgements"
+notice=$(ls "$scratch/unpacked/$name"/NOTICE* 2> /dev/null)
+[ "$(wc -l <<< "$notice")" -eq 1 ] && [ -n "$notice" ] ||
+  fail "not one NOTICE in the archive: $notice"
+cmp -s "$source/NOTICE" "$notice" ||
+  fail "the archive's $(basename "$notice") is not the project's NOTICE"
 for file in index.html thermo.js; do
   [ -s "$scratch/unpacked/$name/$file" ] || fail "the archive has no $file"
 done
