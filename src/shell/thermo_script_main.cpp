@@ -2,9 +2,8 @@
 // thermo-script --version prints the version and exits with 0.
 // Exit code: the program's own when it ends during the script, 3 when the script ends first,
 // 2 for a bad script (reported as "line N: reason" before anything runs).
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "shell/main_menu.h"
@@ -40,19 +39,22 @@ int main(int argc, char** argv) {
   }
   if (script_path.empty()) return Usage();
 
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "thermo-script: cannot read %s\n", script_path.c_str());
+  std::string text;
+  std::string error;
+  if (!headless::ReadScriptFile(script_path, &text, &error)) {
+    std::fprintf(stderr, "thermo-script: %s\n", error.c_str());
     return headless::kBadScriptExit;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  headless::ParsedScript script = headless::ParseScript(text.str());
+  headless::ParsedScript script = headless::ParseScript(text);
+  text = std::string();
   if (!script.ok()) {
     std::fprintf(stderr, "%s\n", script.error.c_str());
     return headless::kBadScriptExit;
   }
 
+  // A file size limit (ulimit -f) then fails a snapshot's write, which is reported, instead of
+  // killing the run with a half-written temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
   headless::ScriptRunner runner(device, std::move(script.commands));

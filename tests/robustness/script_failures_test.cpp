@@ -1,66 +1,24 @@
 // The failure paths of thermo-script end to end, through the real binary: every kind of bad line
-// the parser can meet is reported as "line N: reason" with exit code 2 before anything runs;
-// failures while the script runs (a snapshot or tone log that cannot be written) name their line
-// and end with 2 after the lines before them ran; and the Maxwell gas's pictures finding no memory
-// end the program with its two lines and exit code 1, running nothing after.
+// the parser can meet is reported as "line N: reason" with exit code 2 before anything runs; a
+// script file that is not a regular file of bounded size is refused in one line; failures while
+// the script runs (a snapshot or tone log that cannot be written) name their line and end with 2
+// after the lines before them ran; and the Maxwell gas's pictures finding no memory end the
+// program with its two lines and exit code 1, running nothing after.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
+
+#include "robustness/script_process.h"
+#include "ui/platform/devices/headless/script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-class ScriptFailures : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("thermo-failures-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Runs thermo-script on the text in the scratch folder (so relative snapshot names land there).
-  RunResult Run(const std::string& script, const std::string& options = "") {
-    {
-      std::ofstream out(Path("script.txt"), std::ios::binary);
-      out << script;
-    }
-    const std::string command = "cd '" + dir_.string() + "' && '" + THERMO_SCRIPT_BINARY + "' " +
-                                options + " script.txt >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = Read("out.txt");
-    result.err = Read("err.txt");
-    return result;
-  }
-
-  fs::path dir_;
-};
+using script_process::RunResult;
+using ScriptFailures = script_process::ScriptProcessTest;
 
 // A snapshot first, so that a script that ran at all leaves a file behind.
 constexpr const char* kBefore = "snap before.png\n# a comment\n\n";
@@ -94,15 +52,28 @@ TEST_F(ScriptFailures, EveryBadLineIsReportedWithItsNumberAndNothingRuns) {
       {"heap 1 2", "heap needs a number of bytes"},
       {"snap", "snap needs a file name"},
       {"tones", "tones needs a file name"},
+      // A NUL would cut the name short at the system call ("out" written instead).
+      {std::string("snap out\0evil.png", 17),
+       "snap file name must not hold control characters, not 'out\\x00evil.png'"},
+      {"tones log\x1b[2J.txt",
+       "tones file name must not hold control characters, not 'log\\x1b[2J.txt'"},
+      {"snap a\tb.png", "snap file name must not hold control characters, not 'a\\x09b.png'"},
+      {"snap a\x7f.png", "snap file name must not hold control characters, not 'a\\x7f.png'"},
+      // Echoed words are cut, saying how long they were.
+      {"jump" + std::string(100000, 'x') + "\x1b",
+       "unknown command 'jump" + std::string(36, 'x') + "'... (100005 bytes)"},
+      {"snap " + std::string(5000, 'd') + "\x01",
+       "snap file name must not hold control characters, not '" + std::string(240, 'd') +
+           "'... (5001 bytes)"},
   };
   for (const auto& [line, reason] : cases) {
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(headless::Quoted(line));
     // Line 4, after a snapshot, a comment and a blank line; good lines follow it.
     const RunResult r = Run(std::string(kBefore) + line + "\nkey Esc\n");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err, "line 4: " + reason + "\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_FALSE(fs::exists(Path("before.png"))) << "nothing runs from a bad script";
+    EXPECT_EQ(Entries(), std::set<std::string>{"script.txt"}) << "nothing runs from a bad script";
   }
 }
 
@@ -125,20 +96,57 @@ TEST_F(ScriptFailures, LineNumbersCountEveryLineOfAnyEnding) {
   }
 }
 
-TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {
-  for (const char* command : {"snap", "tones"}) {
-    SCOPED_TRACE(command);
-    fs::remove(Path("before.png"));
-    const RunResult r =
-        Run(std::string(kBefore) + "key Down\n" + command + " no/such/folder/file\nkey Esc\n");
+TEST_F(ScriptFailures, AScriptFileMustBeARegularFileOfBoundedSize) {
+  const std::string limit = std::to_string(headless::kMaxScriptBytes);
+  Write("huge.txt", "type " + std::string(10 << 20, 'a') + "\n");
+  Write("just_over.txt", std::string(headless::kMaxScriptBytes - 6, '#') + "\nkey E\n");
+  fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "'/dev/zero': it is a device, not a regular file"},
+      {"folder", "'folder': it is a directory"},
+      {"pipe", "'pipe': it is a pipe, not a regular file"},  // refused, not waited on
+      {"huge.txt",
+       "'huge.txt': it is larger than " + limit + " bytes, the most a script may hold"},
+      {"just_over.txt",
+       "'just_over.txt': it is larger than " + limit + " bytes, the most a script may hold"},
+      {"missing.txt", "'missing.txt': No such file or directory"},
+      {"huge.txt/x", "'huge.txt/x': Not a directory"},
+      {"esc\x1b[2J\xff", "'esc\\x1b[2J\\xff': No such file or directory"},
+  };
+  for (const auto& [file, reason] : cases) {
+    SCOPED_TRACE(file);
+    const RunResult r = RunArgs({file}, {.timeout_s = 20});
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err.rfind(std::string("line 5: cannot write ") +
-                              (command == std::string("snap") ? "snapshot" : "tone log") +
-                              " no/such/folder/file",
-                          0),
-              0u)
-        << r.err;
-    EXPECT_TRUE(fs::exists(Path("before.png"))) << "the lines before it ran";
+    EXPECT_EQ(r.err, "thermo-script: cannot read " + reason + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  // A script of exactly the limit runs.
+  Write("at_limit.txt", std::string(headless::kMaxScriptBytes - 9, '#') + "\nkey Esc\n");
+  const RunResult r = RunArgs({"at_limit.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {
+  const std::string long_name = std::string(250, 'n') + "/file";
+  const std::pair<std::string, std::string> cases[] = {
+      {"no/such/folder/file", "'no/such/folder/file': No such file or directory"},
+      // Run-time messages quote what is not printable too, and cut long names.
+      {"no-\xff\xfe/file", "'no-\\xff\\xfe/file': No such file or directory"},
+      {long_name, "'" + long_name.substr(0, 240) + "'... (255 bytes): No such file or directory"},
+  };
+  for (const char* command : {"snap", "tones"}) {
+    for (const auto& [file, reason] : cases) {
+      SCOPED_TRACE(std::string(command) + " " + headless::Quoted(file));
+      fs::remove(Path("before.png"));
+      const RunResult r =
+          Run(std::string(kBefore) + "key Down\n" + command + " " + file + "\nkey Esc\n");
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.err, std::string("line 5: cannot write ") +
+                           (command == std::string("snap") ? "snapshot " : "tone log ") + reason +
+                           "\n");
+      EXPECT_TRUE(fs::exists(Path("before.png"))) << "the lines before it ran";
+    }
   }
 }
 
@@ -155,7 +163,6 @@ TEST_F(ScriptFailures, NoMemoryForTheMoleculePicturesEndsWithTwoLinesAndCodeOne)
   };
   for (const auto& [script, what] : cases) {
     SCOPED_TRACE(what);
-    fs::remove(Path("after.png"));
     const RunResult r = Run(std::string(script) + "snap after.png\nkey Esc\n");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "ERROR.  Not enough memory for the molecule pictures.\nProgram aborted.\n");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ui/platform/devices/headless/atomic_file.h"
 #include "ui/platform/devices/key_fifo.h"
 
 namespace headless {
@@ -97,17 +98,37 @@ bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* erro
   if (rgb.empty()) {
     rgb.assign(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3, 0);
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = platform::kScreenWidth;
-  image.height = platform::kScreenHeight;
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    if (error != nullptr) *error = image.message[0] != '\0' ? image.message : "cannot write PNG";
-    png_image_free(&image);
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(
+      path,
+      [&](std::FILE* file) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = platform::kScreenWidth;
+        image.height = platform::kScreenHeight;
+        image.format = PNG_FORMAT_RGB;
+        const bool ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+        png_image_free(&image);
+        return ok;
+      },
+      error);
+}
+
+bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error) const {
+  const int64_t now_ms = clock_us_ / kUsPerMs;
+  return WriteFileAtomically(
+      path,
+      [&](std::FILE* file) {
+        for (const ToneRecord& tone : tones_) {
+          const int64_t duration =
+              tone.duration_ms >= 0 ? tone.duration_ms : now_ms - tone.start_ms;
+          if (std::fprintf(file, "%lld %d %lld\n", static_cast<long long>(tone.start_ms),
+                           tone.freq_hz, static_cast<long long>(duration)) < 0) {
+            return false;
+          }
+        }
+        return true;
+      },
+      error);
 }
 
 std::string HeadlessDevice::TonesText() const {
@@ -193,9 +214,24 @@ platform::TimeOfDay HeadlessDevice::TimeNow() {
   return t;
 }
 
+void HeadlessDevice::KeepToneLog(bool keep) {
+  keep_tone_log_ = keep;
+  if (!keep) tone_log_full_ = false;
+  if (!keep && tones_.size() > 1) {
+    const ToneRecord latest = tones_.back();
+    std::vector<ToneRecord>{latest}.swap(tones_);
+  }
+}
+
 void HeadlessDevice::ToneStart(int freq_hz) {
   ToneStop();
-  tones_.push_back(ToneRecord{Millis(), freq_hz, -1});
+  const ToneRecord tone{Millis(), freq_hz, -1};
+  if (keep_tone_log_ && tones_.size() >= kToneLogLimit) tone_log_full_ = true;
+  if ((keep_tone_log_ && !tone_log_full_) || tones_.empty()) {
+    tones_.push_back(tone);
+  } else {
+    tones_.back() = tone;
+  }
 }
 
 void HeadlessDevice::ToneStop() {

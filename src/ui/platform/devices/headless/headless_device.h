@@ -1,7 +1,7 @@
 // The headless device: the test bed and the engine of thermo-script. It has a virtual clock
 // (12:00:00.00 at start, advanced by every wait and by one poll slot per input poll), a key FIFO
-// and a mouse that tests or a script fill, a log of every tone played, memory blocks with an
-// optional limit, and snapshots of the screen as the user would see it. Nothing here sleeps.
+// and a mouse that tests or a script fill, a bounded log of the tones played, memory blocks with
+// an optional limit, and snapshots of the screen as the user would see it. Nothing here sleeps.
 #pragma once
 
 #include <cstddef>
@@ -49,10 +49,22 @@ class HeadlessDevice : public platform::Device {
   void SetHeapLimit(std::size_t bytes) { blocks_.SetLimit(bytes); }
   void SetTimeOfDay(const platform::TimeOfDay& time);
 
+  // The tone log holds at most this many tones; a run that plays more while the log is kept
+  // fills it (ToneLogFull), and from then on the log holds only the latest tone in its last entry.
+  static constexpr std::size_t kToneLogLimit = 1'000'000;
+  // Whether the log keeps every tone (at start) or only the latest one, which still tells whether
+  // a tone sounds: the script runner keeps it only while a later line will write it, so a long
+  // run costs no memory for tones nobody asked for.
+  void KeepToneLog(bool keep);
+
   // --- Reading what happened ---
   const std::vector<ToneRecord>& Tones() const { return tones_; }
+  bool ToneLogFull() const { return tone_log_full_; }
   // Empties the log and gives its memory back (a long run that clears it as it goes stays flat).
-  void ClearTones() { std::vector<ToneRecord>().swap(tones_); }
+  void ClearTones() {
+    std::vector<ToneRecord>().swap(tones_);
+    tone_log_full_ = false;
+  }
   int64_t InputPolls() const { return input_polls_; }
   int64_t MouseReads() const { return mouse_reads_; }
   // Bytes in the FIFO (an extended key counts two).
@@ -62,9 +74,11 @@ class HeadlessDevice : public platform::Device {
   bool DisplayOpen() const { return frame_ != nullptr; }
   // The screen in displayed colours, 640x480x3 bytes; an empty vector before the display opens.
   std::vector<uint8_t> SnapshotRgb() const;
-  // Writes SnapshotRgb as an RGB PNG; false (with reason) when the file cannot be written.
+  // Write SnapshotRgb as an RGB PNG, and the tone log as "start_ms frequency_hz duration_ms"
+  // lines; false (with a reason) when the file cannot be written. The file is replaced only once
+  // it is complete, so a failure leaves what was there (see atomic_file.h).
   bool WriteSnapshotPng(const std::string& path, std::string* error) const;
-  // "start_ms frequency_hz duration_ms" lines.
+  bool WriteToneLog(const std::string& path, std::string* error) const;
   std::string TonesText() const;
 
   // --- Device ---
@@ -111,6 +125,8 @@ class HeadlessDevice : public platform::Device {
   int64_t input_polls_ = 0;
   int64_t mouse_reads_ = 0;
   std::vector<ToneRecord> tones_;
+  bool keep_tone_log_ = true;
+  bool tone_log_full_ = false;
 };
 
 }  // namespace headless

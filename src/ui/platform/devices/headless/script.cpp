@@ -1,10 +1,18 @@
 #include "ui/platform/devices/headless/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#include "ui/platform/devices/headless/atomic_file.h"
 
 namespace headless {
 
@@ -85,26 +93,73 @@ std::optional<platform::TimeOfDay> ParseTime(std::string_view word) {
   return platform::TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
 }
 
-// A word of the script as an error message quotes it: bytes that are not printable (a stray NUL,
-// an escape sequence, half of a UTF-8 character) are written as \xNN, so that the message reads
-// whole and cannot upset the terminal.
-std::string Quoted(std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string quoted = "'";
-  for (const char c : s) {
+// A file name may hold any byte but these: a NUL would cut it short at the system call, and the
+// rest would reach terminals and file listings.
+bool HasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 32 && byte < 127) {
-      quoted += c;
-    } else {
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    }
-  }
-  return quoted + "'";
+    return byte < 32 || byte == 127;
+  });
 }
 
 }  // namespace
+
+std::string Printable(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string printable;
+  printable.reserve(s.size());
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      printable += c;
+    } else {
+      printable += "\\x";
+      printable += kHex[byte >> 4];
+      printable += kHex[byte & 15];
+    }
+  }
+  return printable;
+}
+
+std::string Quoted(std::string_view s, std::size_t max_bytes) {
+  std::string quoted = "'" + Printable(s.substr(0, max_bytes)) + "'";
+  if (s.size() > max_bytes) quoted += "... (" + std::to_string(s.size()) + " bytes)";
+  return quoted;
+}
+
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* error) {
+  const std::string name = Quoted(path, kEchoedPathBytes);
+  auto fail = [&](const std::string& reason) {
+    *error = "cannot read " + name + ": " + reason;
+    return false;
+  };
+  // Not blocking, so that a pipe with no writer is refused instead of waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(NotARegularFile(st.st_mode));
+  const std::string too_big =
+      "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes, the most a script may hold";
+  if (static_cast<uint64_t>(st.st_size) > kMaxScriptBytes) return fail(too_big);
+  // Read one byte past the limit, in case the file grew since fstat.
+  text->assign(kMaxScriptBytes + 1, '\0');
+  size_t size = 0;
+  while (size < text->size()) {
+    const ssize_t got = ::read(fd, text->data() + size, text->size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(std::strerror(errno));
+    if (got == 0) break;
+    size += static_cast<size_t>(got);
+  }
+  if (size > kMaxScriptBytes) return fail(too_big);
+  text->resize(size);
+  return true;
+}
 
 std::vector<int> KeyCodesFromName(std::string_view name) {
   if (name.size() == 1) {
@@ -245,6 +300,10 @@ ParsedScript ParseScript(std::string_view text) {
       if (argc == 0) return fail(std::string(verb) + " needs a file name");
       command.kind = verb == "snap" ? Kind::kSnap : Kind::kTones;
       command.path = std::string(Trim(line.substr(verb.size())));
+      if (HasControlCharacter(command.path)) {
+        return fail(std::string(verb) + " file name must not hold control characters, not " +
+                    Quoted(command.path, kEchoedPathBytes));
+      }
       script.commands.push_back(command);
     } else {
       return fail("unknown command " + Quoted(verb));

@@ -34,6 +34,24 @@ struct ParsedScript {
 
 ParsedScript ParseScript(std::string_view text);
 
+// The largest script file thermo-script reads. Parsing holds about 150 bytes per key of a `type`
+// line, so the biggest script stays well under 100 MB.
+inline constexpr std::size_t kMaxScriptBytes = 512 * 1024;
+
+// Reads a script file, which must be a regular file of at most kMaxScriptBytes (a directory, a
+// device such as /dev/zero or a pipe is refused without reading it). False with a one-line reason
+// that names the file otherwise.
+bool ReadScriptFile(const std::string& path, std::string* text, std::string* error);
+
+// Text as a message echoes it: between single quotes, every byte that is not printable ASCII (a
+// NUL, an escape sequence, half of a UTF-8 character) written as \xNN so that the message reads
+// whole and cannot upset the terminal, and cut after `max_bytes` bytes, saying how long it was.
+inline constexpr std::size_t kEchoedWordBytes = 40;
+inline constexpr std::size_t kEchoedPathBytes = 240;
+std::string Quoted(std::string_view text, std::size_t max_bytes = kEchoedWordBytes);
+// The same escaping without quotes or cut, for reasons that come from libraries.
+std::string Printable(std::string_view text);
+
 // The bytes of a key name ("a", "Enter", "F1", "Ctrl+S", ...); empty when the name is unknown.
 std::vector<int> KeyCodesFromName(std::string_view name);
 

@@ -2,18 +2,58 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 namespace headless {
 
 ScriptRunner::ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands)
-    : device_(device), commands_(std::move(commands)) {}
+    : device_(device), commands_(std::move(commands)) {
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    if (commands_[i].kind == ScriptCommand::Kind::kTones) tones_end_ = i + 1;
+  }
+  if (!commands_.empty()) active_line_ = commands_.front().line;
+}
 
 void ScriptRunner::Attach() {
   device_.SetInputHook([this] { OnInputPoll(); });
+  UpdateToneKeeping();
+}
+
+void ScriptRunner::SetSource(Source source) {
+  source_ = std::move(source);
+  UpdateToneKeeping();
+}
+
+int ScriptRunner::NextTonesLine() {
+  using Kind = ScriptCommand::Kind;
+  if (held_back_ && held_back_->kind == Kind::kTones) return held_back_->line;
+  tones_cursor_ = std::max(tones_cursor_, next_);
+  while (tones_cursor_ < tones_end_ && commands_[tones_cursor_].kind != Kind::kTones) {
+    ++tones_cursor_;
+  }
+  return tones_cursor_ < tones_end_ ? commands_[tones_cursor_].line : 0;
+}
+
+void ScriptRunner::UpdateToneKeeping() {
+  device_.KeepToneLog(source_ || NextTonesLine() != 0);
+}
+
+void ScriptRunner::Fail(int line, const std::string& reason) {
+  std::fprintf(stderr, "line %d: %s\n", line, reason.c_str());
+  throw platform::ProgramExit{kBadScriptExit};
 }
 
 void ScriptRunner::OnInputPoll() {
+  // A run that has played more tones than the log may hold stops as soon as it is seen, rather
+  // than running on to a tone log it can no longer write.
+  if (device_.ToneLogFull()) {
+    if (const int tones_line = NextTonesLine(); tones_line != 0) {
+      Fail(active_line_, "the run played more than " +
+                             std::to_string(HeadlessDevice::kToneLogLimit) +
+                             " tones, the most it may keep for the tone log of line " +
+                             std::to_string(tones_line));
+    }
+  }
   switch (pending_) {
     case Pending::kNone:
       break;
@@ -47,6 +87,7 @@ void ScriptRunner::OnInputPoll() {
     }
     if (!command) break;
     Execute(*command);
+    UpdateToneKeeping();
   }
   if (pending_ == Pending::kNone) {
     std::fputs("thermo-script: the script ended before the program did; stopping it\n", stderr);
@@ -71,10 +112,7 @@ int64_t ScriptRunner::NextTypingMs() const {
 
 void ScriptRunner::Execute(const ScriptCommand& command) {
   using Kind = ScriptCommand::Kind;
-  auto write_failed = [&](const std::string& what) {
-    std::fprintf(stderr, "line %d: %s\n", command.line, what.c_str());
-    throw platform::ProgramExit{kBadScriptExit};
-  };
+  active_line_ = command.line;
   switch (command.kind) {
     case Kind::kKey:
       if (pace_ms_ > 0) {
@@ -123,15 +161,22 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::kSnap: {
       std::string error;
       if (!device_.WriteSnapshotPng(command.path, &error)) {
-        write_failed("cannot write snapshot " + command.path + ": " + error);
+        Fail(command.line, "cannot write snapshot " + Quoted(command.path, kEchoedPathBytes) +
+                               ": " + Printable(error));
       }
       break;
     }
     case Kind::kTones: {
-      std::ofstream out(command.path, std::ios::binary | std::ios::trunc);
-      out << device_.TonesText();
-      out.close();
-      if (!out) write_failed("cannot write tone log " + command.path);
+      if (device_.ToneLogFull()) {
+        Fail(command.line, "the run played more than " +
+                               std::to_string(HeadlessDevice::kToneLogLimit) +
+                               " tones, the most it may keep for this tone log");
+      }
+      std::string error;
+      if (!device_.WriteToneLog(command.path, &error)) {
+        Fail(command.line, "cannot write tone log " + Quoted(command.path, kEchoedPathBytes) +
+                               ": " + Printable(error));
+      }
       break;
     }
   }

@@ -2,7 +2,8 @@
 // out at an input poll, the first one that finds no key waiting once the previous command is
 // done: a key is done when the program has read it, mouse and click once the program has made one
 // more input poll, wait N once it has made N more. When the commands run out before the program ends, the
-// runner stops the program with exit code 3.
+// runner stops the program with exit code 3. The device keeps its tone log only while a later
+// `tones` line will write it; a run that fills the log before then stops with exit code 2.
 //
 // Typing at a person's pace: after "pace MS" each key command is put on the device's clock, MS
 // ms after the key before it, and the next command follows at once; the keys then reach the
@@ -38,7 +39,7 @@ class ScriptRunner {
   // the program is ready for it (the fuzz and soak drivers) while delivering it exactly as a
   // script line would be. Commands it gives are carried out, not kept.
   using Source = std::function<std::optional<ScriptCommand>()>;
-  void SetSource(Source source) { source_ = std::move(source); }
+  void SetSource(Source source);
   // One input poll's worth of delivery.
   void OnInputPoll();
   bool Finished() const {
@@ -55,11 +56,19 @@ class ScriptRunner {
   void Execute(const ScriptCommand& command);
   // When a key typed at the pace or a press is due: now, or the pace after the last one.
   int64_t NextTypingMs() const;
+  // The line of the next `tones` command still to come from the script, 0 when none is left.
+  int NextTonesLine();
+  // The device keeps its tone log only while a later line (or a source) may still write it.
+  void UpdateToneKeeping();
+  [[noreturn]] void Fail(int line, const std::string& reason);
 
   HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
   Source source_;
   std::size_t next_ = 0;
+  std::size_t tones_end_ = 0;     // one past the last `tones` line of commands_
+  std::size_t tones_cursor_ = 0;  // where NextTonesLine last found one (it only moves on)
+  int active_line_ = 0;        // the line being carried out, for messages
   Pending pending_ = Pending::kNone;
   int64_t polls_left_ = 0;
   // A command taken from the list or the source that has to wait for the typing to finish.

@@ -1,0 +1,136 @@
+// Runs the real thermo-script binary in a scratch folder of its own (so that relative file names
+// land there), with its standard output and error captured through pipes, an optional limit on
+// the size of files it may write, a time limit, and its peak resident memory read back.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace script_process {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exit_code = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::string out;
+  std::string err;
+  long peak_rss_kb = 0;
+};
+
+struct RunLimits {
+  rlim_t file_bytes = RLIM_INFINITY;  // RLIMIT_FSIZE of the run
+  unsigned timeout_s = 120;           // the run is killed (SIGALRM) after this
+};
+
+class ScriptProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test) c = c == '/' ? '-' : c;
+    dir_ = fs::temp_directory_path() / ("thermo-" + test + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+
+  // The names in the scratch folder, to see that nothing was left behind.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  // Writes the script to script.txt and runs it.
+  RunResult Run(const std::string& script, const std::vector<std::string>& options = {},
+                RunLimits limits = {}) {
+    Write("script.txt", script);
+    std::vector<std::string> args = options;
+    args.push_back("script.txt");
+    return RunArgs(args, limits);
+  }
+
+  // thermo-script ARGS..., in the scratch folder.
+  RunResult RunArgs(const std::vector<std::string>& args, RunLimits limits = {}) const {
+    int out_pipe[2], err_pipe[2];
+    RunResult result;
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) {
+      ADD_FAILURE() << "no pipes";
+      return result;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out_pipe[1], 1);
+      ::dup2(err_pipe[1], 2);
+      for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+      const int null_in = ::open("/dev/null", O_RDONLY);
+      ::dup2(null_in, 0);
+      if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      const rlimit file_limit{limits.file_bytes, limits.file_bytes};
+      ::setrlimit(RLIMIT_FSIZE, &file_limit);
+      ::alarm(limits.timeout_s);
+      std::vector<char*> argv;
+      std::string binary = THERMO_SCRIPT_BINARY;
+      argv.push_back(binary.data());
+      std::vector<std::string> copies = args;
+      for (std::string& arg : copies) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(binary.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open_pipes = 2;
+    while (open_pipes > 0 && ::poll(fds, 2, -1) > 0) {
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+        if (got > 0) {
+          sinks[i]->append(buffer, static_cast<size_t>(got));
+        } else {
+          ::close(fds[i].fd);
+          fds[i].fd = -1;
+          --open_pipes;
+        }
+      }
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.peak_rss_kb = usage.ru_maxrss;
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace script_process
