@@ -30,8 +30,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Browsers start sound only from a key press, a click or the end of a tap (a touch's
-    // pointerdown does not count), so every one of those tries.
-    startAudio: function() {
+    // pointerdown does not count, and sound made then would only be held back).
+    startAudio: function(e) {
+      if (e && e.type === 'pointerdown' && e.pointerType !== 'mouse') return;
       if (thermoWeb.audio) {
         if (thermoWeb.audio.context.state === 'suspended') thermoWeb.audio.context.resume();
         return;
