@@ -34,7 +34,7 @@ class HeldPress : public script_process::ScriptProcessTest,
 constexpr long kPeakRssLimitKb = 100 * 1024;
 
 TEST_P(HeldPress, ReachesTheMassLimitAndSweepsAtEveryReport) {
-  const RunResult r = Run(Press(5000) + "tones tones.txt\n");
+  const RunResult r = Run(Press(8000) + "tones tones.txt\n");
   ASSERT_EQ(r.exit_code, 3) << r.err;
   std::istringstream log(Read("tones.txt"));
   long start_ms = 0, freq_hz = 0, duration_ms = 0;
