@@ -8,7 +8,12 @@
 // baseline at y + height / 2 so capitals are centred on y. For the bitmap font, whose cells are
 // 8n pixels high at size n: top puts the cell's top row on y, bottom its bottom row on y, centre
 // its top row on y - 4n.
+//
+// Stroked text is drawn from each glyph's pixels, worked out once per font and size (the glyph
+// cache below), so a character costs a few stores per pixel instead of a line walk per stroke.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "ui/platform/fonts.h"
@@ -26,6 +31,137 @@ constexpr int kBitmapCell = 8;
 // Strokes arrive as 1-pixel solid lines in the drawing colour.
 void DrawStroke(void* context, int x1, int y1, int x2, int y2) {
   gfx::DrawLine(x1, y1, x2, y2, *static_cast<const gfx::Pen*>(context));
+}
+
+// --- Glyph cache
+// ---------------------------------------------------------------------------------- A glyph's
+// pixels are its strokes as the fonts module places them for the character alone at a fixed origin,
+// walked by the line drawing into the scratch mask and read back as offsets from the pen position
+// and the baseline. A line's pixels move with its ends, and text is always drawn solid in copy
+// mode, so a glyph drawn from its pixels is exactly the glyph drawn from its strokes, clipping
+// included. The pixels live in one fixed pool (no allocation, ever); a glyph that does not fit in
+// the pool, or not on the screen at the origin, is drawn from its strokes.
+
+struct GlyphPixel {
+  int16_t dx, dy;
+};
+
+enum class GlyphKind : uint8_t { kUnknown, kPixels, kStrokes };
+
+struct CachedGlyph {
+  GlyphKind kind = GlyphKind::kUnknown;
+  uint32_t first = 0;  // in the pool
+  uint32_t count = 0;
+  int16_t left = 0, right = 0, top = 0, bottom = 0;  // bounds of the offsets
+};
+
+constexpr int kStrokedFonts = fonts::kFontCount - 1;
+constexpr int kSizes = fonts::kMaxSize - fonts::kMinSize + 1;
+// Room for every glyph of every stroked font at every size (about 260 000 pixels in all).
+constexpr size_t kPoolPixels = size_t{1} << 19;
+// Where a glyph is drawn to be read back: room for the largest on every side.
+constexpr int kOriginX = kScreenWidth / 4;
+constexpr int kOriginY = kScreenHeight * 5 / 8;
+// Pen positions are the widths of the text before each character; a longer text is drawn from
+// its strokes rather than measure that many prefixes.
+constexpr size_t kLongestCachedText = 128;
+
+struct GlyphCache {
+  std::array<CachedGlyph, kStrokedFonts * kSizes * 256> glyphs{};
+  std::array<GlyphPixel, kPoolPixels> pool{};
+  size_t used = 0;
+};
+GlyphCache glyph_cache;  // filled as glyphs are first drawn
+
+// The strokes of the glyph being read back, marked in the scratch mask while they stay clear of
+// the screen's edges.
+struct GlyphMarks {
+  bool fits = true;
+  int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
+};
+
+void MarkStroke(void* context, int x1, int y1, int x2, int y2) {
+  auto& marks = *static_cast<GlyphMarks*>(context);
+  for (const auto [x, y] : {std::array{x1, y1}, std::array{x2, y2}}) {
+    if (x < 1 || x > kScreenWidth - 2 || y < 1 || y > kScreenHeight - 2) marks.fits = false;
+  }
+  if (!marks.fits) return;
+  marks.left = std::min({marks.left, x1, x2});
+  marks.right = std::max({marks.right, x1, x2});
+  marks.top = std::min({marks.top, y1, y2});
+  marks.bottom = std::max({marks.bottom, y1, y2});
+  gfx::DrawLine(x1, y1, x2, y2, gfx::Pen{0, 0xFFFF, false, gfx::PenMode::kMark});
+}
+
+const CachedGlyph& Glyph(int font, int size, unsigned char c) {
+  CachedGlyph& glyph = glyph_cache.glyphs[(static_cast<size_t>(font - 1) * kSizes +
+                                           static_cast<size_t>(size - fonts::kMinSize)) *
+                                              256 +
+                                          c];
+  if (glyph.kind != GlyphKind::kUnknown) return glyph;
+  GlyphMarks marks;
+  const char one = static_cast<char>(c);
+  fonts::DrawStrokes(font, size, kOriginX, kOriginY, std::string_view(&one, 1), MarkStroke, &marks);
+  glyph.kind = marks.fits ? GlyphKind::kPixels : GlyphKind::kStrokes;
+  glyph.first = static_cast<uint32_t>(glyph_cache.used);
+  size_t used = glyph_cache.used;
+  for (int y = marks.top; y <= marks.bottom; ++y) {
+    uint8_t* row = gfx::scratch_mask.data() + static_cast<size_t>(y) * kScreenWidth;
+    for (int x = marks.left; x <= marks.right; ++x) {
+      if (row[x] == 0) continue;
+      row[x] = 0;
+      if (used == kPoolPixels) glyph.kind = GlyphKind::kStrokes;
+      if (glyph.kind != GlyphKind::kPixels) continue;
+      glyph_cache.pool[used++] =
+          GlyphPixel{static_cast<int16_t>(x - kOriginX), static_cast<int16_t>(y - kOriginY)};
+    }
+  }
+  if (glyph.kind != GlyphKind::kPixels) return glyph;
+  glyph.count = static_cast<uint32_t>(used - glyph.first);
+  glyph_cache.used = used;
+  glyph.left = static_cast<int16_t>(marks.left - kOriginX);
+  glyph.right = static_cast<int16_t>(marks.right - kOriginX);
+  glyph.top = static_cast<int16_t>(marks.top - kOriginY);
+  glyph.bottom = static_cast<int16_t>(marks.bottom - kOriginY);
+  return glyph;
+}
+
+void DrawGlyphPixels(const CachedGlyph& glyph, int64_t pen_x, int64_t baseline, uint8_t color) {
+  const GlyphPixel* pixel = glyph_cache.pool.data() + glyph.first;
+  const GlyphPixel* const end = pixel + glyph.count;
+  uint8_t* const frame = state.frame.pixels.data();
+  if (pen_x + glyph.left >= 0 && pen_x + glyph.right < kScreenWidth && baseline + glyph.top >= 0 &&
+      baseline + glyph.bottom < kScreenHeight) {
+    const int64_t origin = baseline * kScreenWidth + pen_x;
+    for (; pixel != end; ++pixel) frame[origin + pixel->dy * kScreenWidth + pixel->dx] = color;
+    return;
+  }
+  for (; pixel != end; ++pixel) {
+    const int64_t x = pen_x + pixel->dx;
+    const int64_t y = baseline + pixel->dy;
+    if (gfx::OnScreen(x, y)) frame[y * kScreenWidth + x] = color;
+  }
+}
+
+// Text in a stroked font with its left end at x and its baseline at baseline_y.
+void DrawStrokedText(int x, int baseline_y, std::string_view text, uint8_t color) {
+  const int font = state.text.font;
+  const int size = state.text.size;
+  gfx::Pen pen{color, 0xFFFF, false, gfx::PenMode::kCopy};
+  if (text.size() > kLongestCachedText) {
+    fonts::DrawStrokes(font, size, x, baseline_y, text, DrawStroke, &pen);
+    return;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    const CachedGlyph& glyph = Glyph(font, size, static_cast<unsigned char>(text[i]));
+    if (glyph.kind == GlyphKind::kPixels && glyph.count == 0) continue;  // nothing to draw
+    const int pen_x = x + (i == 0 ? 0 : fonts::TextWidth(font, size, text.substr(0, i)));
+    if (glyph.kind == GlyphKind::kPixels) {
+      DrawGlyphPixels(glyph, pen_x, baseline_y, color);
+    } else {
+      fonts::DrawStrokes(font, size, pen_x, baseline_y, text.substr(i, 1), DrawStroke, &pen);
+    }
+  }
 }
 
 // Paints the clipped square of n x n pixels at (x, y).
@@ -80,9 +216,9 @@ void DrawText(int x, int y, std::string_view text) {
   int64_t baseline = y;  // kBottomText
   if (state.text.vert == kTopText) baseline = int64_t{y} + height - 1;
   if (state.text.vert == kCenterText) baseline = int64_t{y} + height / 2;
-  gfx::Pen pen{static_cast<uint8_t>(state.color), 0xFFFF, false, gfx::PenMode::kCopy};
-  fonts::DrawStrokes(state.text.font, state.text.size, static_cast<int>(gfx::ClampCoord(x0)),
-                     static_cast<int>(gfx::ClampCoord(baseline)), text, DrawStroke, &pen);
+  DrawStrokedText(static_cast<int>(gfx::ClampCoord(x0)),
+                  static_cast<int>(gfx::ClampCoord(baseline)), text,
+                  static_cast<uint8_t>(state.color));
 }
 
 }  // namespace

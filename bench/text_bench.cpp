@@ -1,0 +1,36 @@
+// The cost of drawing text: 60 characters of the triplex font at size 6 (a page title's size),
+// the strokes only, onto the headless device's framebuffer.
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "ui/platform/devices/headless/headless_device.h"
+#include "ui/platform/graphics.h"
+
+namespace {
+
+constexpr std::string_view kSixtyCharacters =
+    "The heat engine takes Q1 at T1 and gives Q2 to the cold body";
+static_assert(kSixtyCharacters.size() == 60);
+
+void BM_TriplexSixtyCharactersSize6(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  platform::InstallDevice(&device);
+  int driver = 0, mode = 0;
+  platform::InitGraph(&driver, &mode, "");
+  platform::SetTextStyle(platform::kTriplexFont, 0, 6);
+  platform::SetColor(15);
+  for (auto _ : state) {
+    // Split over three lines that fit the screen, as a page's text would be.
+    platform::OutTextXY(4, 100, kSixtyCharacters.substr(0, 20));
+    platform::OutTextXY(4, 200, kSixtyCharacters.substr(20, 20));
+    platform::OutTextXY(4, 300, kSixtyCharacters.substr(40, 20));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSixtyCharacters.size()));
+}
+BENCHMARK(BM_TriplexSixtyCharactersSize6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
