@@ -31,6 +31,7 @@ void ShowDisabledNotice(std::string_view title) {
 
 void WaitKeyOrClick() {
   if (ui::MousePresent) ui::StartControlMouse();
+  StartControlKeys();
   for (;;) {
     if (ui::MousePresent) {
       int x = 0, y = 0, buttons = 0;

@@ -168,6 +168,7 @@ void DrawAnswerPanel(int x, int y) {
     ShowMouse();
     StartControlMouse();
   }
+  StartControlKeys();
   // Stays after the panel is gone: later controls erase with the panel's fill.
   BackgroundColor = AnswerStyle.Fill;
   ShowAnswerFocus(AnswerFocus);

@@ -173,6 +173,8 @@ void DrawButtonBar(TextLines labels, ButtonFlags active) {
     // A press still held from the screen before counts for this bar only after a release.
     StartControlMouse();
   }
+  // Likewise a key held from the screen before: its repeats do not count for this bar.
+  StartControlKeys();
   SetButtonFocus(ButtonFocus);
   EndDraw();
 }

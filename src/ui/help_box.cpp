@@ -63,7 +63,10 @@ void HelpBox() {
   y += 4 * lh;
   OutTextXY(cx, y, "Press any key ... ");
 
+  // Neither F1 held down nor the key that closes the box repeats into the control beneath.
+  StartControlKeys();
   ReadKey();
+  StartControlKeys();
   PutImage(x1, y1, saved, kCopyPut);
   FreeBlock(saved, size);
   EndDraw();

@@ -99,6 +99,8 @@ void DrawMenu(const TextLines& items) {
     ShowMouse();
     StartControlMouse();
   }
+  // A key held from the screen before acts there only: its repeats do not count here.
+  StartControlKeys();
   ShownChoice = MenuChoice;
   ShowItemFocus(MenuChoice);
   EndDraw();

@@ -108,8 +108,6 @@ void ClearRect(int x1, int y1, int x2, int y2) {
   if (MousePresent) ShowMouse();
 }
 
-void FlushKeyboard() {
-  while (platform::KeyBuffered()) platform::ReadKey();
-}
+void FlushKeyboard() { platform::DiscardStaleKeys(); }
 
 }  // namespace ui

@@ -41,7 +41,7 @@ void InitScreen();
 void CloseScreen();
 
 // BeginDraw hides the pointer and saves the line, fill and text settings in the single save
-// slot; EndDraw restores them, shows the pointer and discards every waiting key.
+// slot; EndDraw restores them, shows the pointer and discards stale keys (FlushKeyboard).
 void BeginDraw();
 void EndDraw();
 
@@ -49,7 +49,9 @@ void EndDraw();
 void ClearScreen();
 // A rectangle in the background colour.
 void ClearRect(int x1, int y1, int x2, int y2);
-// Discards all waiting keys. Never waits and never polls the device.
+// Discards stale keys: the key an input poll reported that the program left unread, and the rest
+// of a half-read extended key. Keys typed while the program drew or waited are type-ahead and
+// stay for the next screen (keyboard.h). Never waits and never polls the device.
 void FlushKeyboard();
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "ui/menu.h"
 #include "ui/platform/devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
 #include "ui/screen.h"
 
 namespace {
@@ -219,17 +220,19 @@ TEST_F(ButtonBarTest, DrawsNormalButtonsAndTheFocusLookOnTheFocus) {
   EXPECT_TRUE(status_text);
 }
 
-TEST_F(ButtonBarTest, DrawClicksOnceDiscardsKeysAndBalancesThePointer) {
+TEST_F(ButtonBarTest, DrawClicksOnceDiscardsStaleKeysKeepsTypeAheadAndBalancesThePointer) {
   FillSetupBar();
   const int shown = device.Mouse().ShowCount();
   device.PushKey('a');
-  device.PushExtendedKey(keys::kUp);
+  ASSERT_TRUE(platform::KeyPressed());  // 'a' reported and left unread: stale
+  device.PushExtendedKey(keys::kLeft);  // typed while the bar draws: type-ahead
   device.ClearTones();
   ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
   ExpectOneClick();
-  EXPECT_EQ(device.KeysWaiting(), 0u);
   EXPECT_EQ(device.Mouse().ShowCount(), shown);
   EXPECT_TRUE(device.Mouse().Visible());
+  EXPECT_EQ(ui::PollButtonBar(), 0) << "Left, not 'A'";
+  EXPECT_EQ(ui::ButtonFocus, 2);
   EXPECT_EQ(ui::PollButtonBar(), 0);
 }
 

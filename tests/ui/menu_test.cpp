@@ -8,6 +8,7 @@
 #include "ui/help_box.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
 #include "ui/screen.h"
 #include "ui/sound_status.h"
 
@@ -207,13 +208,15 @@ TEST_F(MenuTest, CtrlSFlipsTheStatusLineAndSilencesLaterTones) {
   EXPECT_EQ(device.Tones().size(), 2u);
 }
 
-TEST_F(MenuTest, DrawingHelpersFlushKeysWithoutPolling) {
+TEST_F(MenuTest, DrawingHelpersFlushStaleKeysWithoutPolling) {
   device.PushKey('x');
-  device.PushExtendedKey(keys::kF1);
+  ASSERT_TRUE(platform::KeyPressed());  // reported and left unread: stale
+  device.PushExtendedKey(keys::kDown);  // typed while the menu draws: type-ahead
   const int64_t polls = device.InputPolls();
   ui::DrawMenu(ui::MenuItem);
-  EXPECT_EQ(device.KeysWaiting(), 0u);
   EXPECT_EQ(device.InputPolls(), polls);
+  EXPECT_EQ(ui::PollMenu(), 0);
+  EXPECT_EQ(ui::MenuChoice, 2) << "the Down typed ahead moved the focus";
 }
 
 TEST_F(MenuTest, HelpBoxRestoresTheScreenExactly) {

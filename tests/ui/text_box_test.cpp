@@ -11,6 +11,7 @@
 #include "support/screen_fixture.h"
 #include "ui/markup_text.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
 #include "ui/screen.h"
 
 namespace {
@@ -157,9 +158,10 @@ TEST_F(TextBoxTest, BoldDrawsEachLineAgainOnePixelLeft) {
 TEST_F(TextBoxTest, AllEmptyListDrawsNothingAndStillFlushesKeys) {
   const auto before = Pixels();
   device.PushKey('x');
+  ASSERT_TRUE(platform::KeyPressed());  // reported and left unread: stale
   ui::DrawTextBox(ui::TextLines{}, 100, 100, BitmapStyle(1, 1), kThinFrame);
   EXPECT_EQ(Pixels(), before);
-  EXPECT_EQ(device.KeysWaiting(), 0u);
+  EXPECT_FALSE(platform::KeyBuffered());
   EXPECT_TRUE(device.Mouse().Visible());
 }
 
@@ -236,11 +238,12 @@ TEST_F(ScreenTest, BoldMarkupRunsTheWholeTextAgainOnePixelLeft) {
 
 TEST_F(ScreenTest, MarkupTextHidesThePointerAndFlushesKeysButItsCoreDoesNot) {
   device.PushKey('x');
+  ASSERT_TRUE(platform::KeyPressed());  // reported and left unread: stale
   const int64_t polls = device.InputPolls();
   ui::OutMarkupText("V|o", 10, 50, ui::SansText);
-  EXPECT_EQ(device.KeysWaiting(), 1u);
+  EXPECT_TRUE(platform::KeyBuffered());
   ui::DrawMarkupText("V|o", 10, 50, ui::SansText);
-  EXPECT_EQ(device.KeysWaiting(), 0u);
+  EXPECT_FALSE(platform::KeyBuffered());
   EXPECT_EQ(device.InputPolls(), polls);
   EXPECT_TRUE(device.Mouse().Visible());
 }

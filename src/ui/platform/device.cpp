@@ -7,9 +7,15 @@ namespace platform {
 
 namespace {
 Device* current_device = nullptr;
+int installations = 0;
 }  // namespace
 
-void InstallDevice(Device* device) { current_device = device; }
+void InstallDevice(Device* device) {
+  current_device = device;
+  ++installations;
+}
+
+int DeviceInstallations() { return installations; }
 
 Device& CurrentDevice() {
   if (current_device == nullptr) {

@@ -127,5 +127,8 @@ class Device {
 void InstallDevice(Device* device);
 Device& CurrentDevice();
 bool HasDevice();
+// Counts installations, so that a service keeping state about the device's input (the keyboard)
+// starts afresh with each new device, even one that reuses an old one's address.
+int DeviceInstallations();
 
 }  // namespace platform

@@ -4,18 +4,83 @@
 
 namespace platform {
 
-bool KeyPressed() {
+namespace {
+
+// The key the program is about to read, taken whole from the device's FIFO so that a repeat can
+// be dropped before any poll reports it.
+struct KeyInHand {
+  int bytes[2] = {0, 0};
+  int count = 0;          // 0: no key in hand
+  int next = 0;           // bytes already read
+  bool repeat = false;    // the keyboard's auto-repeat of a held key
+  bool reported = false;  // an input poll has said it is waiting
+};
+
+KeyInHand hand;
+// Set when a control starts; cleared by the next fresh press.
+bool repeats_ignored = false;
+// The installation the hand was filled from: a newly installed device starts with nothing in hand.
+int hand_installation = -1;
+
+Device& KeyboardDevice() {
   Device& device = CurrentDevice();
-  device.InputPoll();
-  return device.KeyWaiting();
+  if (DeviceInstallations() != hand_installation) {
+    hand = KeyInHand{};
+    repeats_ignored = false;
+    hand_installation = DeviceInstallations();
+  }
+  return device;
+}
+
+// Fills the hand from the device unless it holds a key; false when no key is there.
+bool FillHand() {
+  Device& device = KeyboardDevice();
+  while (hand.count == 0) {
+    const int first = device.TakeKey();
+    if (first < 0) return false;
+    KeyInHand key;
+    key.repeat = (first & keys::kRepeatFlag) != 0;
+    key.bytes[0] = first & 0xFF;
+    key.count = 1;
+    if (key.bytes[0] == keys::kExtended) {
+      const int scan = device.TakeKey();
+      if (scan >= 0) key.bytes[key.count++] = scan & 0xFF;
+    }
+    if (key.repeat && repeats_ignored) continue;
+    if (!key.repeat) repeats_ignored = false;
+    hand = key;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  KeyboardDevice().InputPoll();
+  if (!FillHand()) return false;
+  hand.reported = true;
+  return true;
 }
 
 int ReadKey() {
-  Device& device = CurrentDevice();
-  while (!device.KeyWaiting()) device.WaitForKey();
-  return device.TakeKey() & 0xFF;
+  while (!FillHand()) KeyboardDevice().WaitForKey();
+  const int code = hand.bytes[hand.next++];
+  if (hand.next >= hand.count) hand = KeyInHand{};
+  return code;
 }
 
-bool KeyBuffered() { return CurrentDevice().KeyWaiting(); }
+bool KeyBuffered() { return FillHand(); }
+
+void DiscardStaleKeys() {
+  KeyboardDevice();
+  if (hand.count > 0 && (hand.reported || hand.next > 0)) hand = KeyInHand{};
+}
+
+void StartControlKeys() {
+  KeyboardDevice();
+  repeats_ignored = true;
+  // A repeat taken before the control started belongs to the screen before.
+  if (hand.count > 0 && hand.repeat && hand.next == 0) hand = KeyInHand{};
+}
 
 }  // namespace platform

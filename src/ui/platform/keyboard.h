@@ -1,4 +1,14 @@
-// The keyboard as the program reads it: DOS codes from the device's key FIFO.
+// The keyboard as the program reads it: DOS codes from the device's key FIFO, at a person's pace.
+//
+// Type-ahead: a key typed while the program draws or waits is kept for the next screen. The
+// drawing helpers' flush drops only stale input: the key an input poll has already reported as
+// waiting that the program went on without reading (the key that ended a notice page), and the
+// rest of an extended key whose first byte was read (the help box's closing key). Keys no poll
+// has reported yet stay in the buffer, in order.
+//
+// Held keys: a key held down acts on the control that saw its press. Each control calls
+// StartControlKeys when it starts; from then on the keyboard's auto-repeats are dropped unread
+// until a key is pressed afresh, whose own repeats then count (held Down keeps moving the focus).
 #pragma once
 
 namespace platform {
@@ -11,8 +21,15 @@ bool KeyPressed();
 // and then its scan code.
 int ReadKey();
 
-// Whether a key waits, without polling the device: for the drawing helpers' flush, which must
-// never wait and never be a point where input is delivered.
+// Whether a key waits for the program, without polling the device.
 bool KeyBuffered();
+
+// The drawing helpers' flush: drops the stale input described above. Never waits and never
+// polls the device, so it is never a point where input is delivered.
+void DiscardStaleKeys();
+
+// A control starts (a menu, a button bar, the answer panel, a notice page, the help box): the
+// repeats of a key held from before no longer count.
+void StartControlKeys();
 
 }  // namespace platform
