@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "ui/platform/graphics.h"
 #include "ui/platform/memory.h"
@@ -30,12 +31,6 @@ int16_t Low16(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>
 // Holds a velocity value within the limit (see kVelocityLimit).
 int32_t HoldVelocity(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, -kVelocityLimit, kVelocityLimit));
-}
-
-// Rounds half away from zero and holds the result within the velocity limit.
-int32_t RoundVelocity(double value) {
-  const double limit = static_cast<double>(kVelocityLimit);
-  return static_cast<int32_t>(std::clamp(std::round(value), -limit, limit));
 }
 
 // |v| of a velocity already held within the limit.
@@ -229,6 +224,7 @@ void FreeMoleculePictures() {
 
 void InitGas(int16_t mass) {
   RunHeavyMass = mass;
+  CollisionEnergyBalance = EnergyBalance{};
   SetConstants();
   HeavyMolecules.Count = kMoleculesPerKind;
   LightMolecules.Count = kMoleculesPerKind;
@@ -290,43 +286,139 @@ Contact TestContact(int16_t xa, int16_t ya, int16_t xb, int16_t yb) {
 }
 
 Velocity Reflect(const Contact& contact, Velocity u) {
+  if (contact.dx == 0.0 && contact.dy == 0.0) return Velocity{-u.x, -u.y};
   const double p = 2.0 * contact.dx * contact.dy;
   const double q = contact.dy * contact.dy - contact.dx * contact.dx;
-  return Velocity{RoundVelocity((q * u.x - p * u.y) / contact.d2),
-                  RoundVelocity((-p * u.x - q * u.y) / contact.d2)};
+  return Velocity{(q * u.x - p * u.y) / contact.d2, (-p * u.x - q * u.y) / contact.d2};
+}
+
+Velocity ScaleForBalance(Velocity reflected, Velocity u, double energy_per_unit, int64_t balance) {
+  constexpr double kMostGivenBack = 0.5;  // of the pair's relative energy, in one collision
+  const double length_squared = u.x * u.x + u.y * u.y;
+  if (length_squared <= 0.0 || balance == 0) return reflected;
+  const double owed = static_cast<double>(balance) / energy_per_unit;
+  const double wanted = std::clamp(length_squared - owed, (1.0 - kMostGivenBack) * length_squared,
+                                   (1.0 + kMostGivenBack) * length_squared);
+  const double factor = std::sqrt(wanted / length_squared);
+  return Velocity{reflected.x * factor, reflected.y * factor};
 }
 
 // --- Responses ---
 
+namespace {
+
+// Twice the kinetic energy of one molecule of the given mass.
+int64_t DoubleEnergy(int64_t mass, int32_t vx, int32_t vy) {
+  return mass * (int64_t{vx} * vx + int64_t{vy} * vy);
+}
+
+// A balance is held to a bound far above any gas's energy (40 molecules of mass 200 at the
+// velocity limit have below 2^44), so that velocities held at the limit, which lose energy no
+// balance can give back, never make it overflow.
+constexpr int64_t kBalanceLimit = int64_t{1} << 46;
+
+void AddToBalance(int64_t& balance, int64_t energy_after, int64_t energy_before) {
+  balance = std::clamp(balance + (energy_after - energy_before), -kBalanceLimit, kBalanceLimit);
+}
+
+struct WholeVelocity {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// The whole-unit velocity for centre + relative of the four around it (each component rounded
+// down or up) whose distance from the centre comes nearest to the length of `relative`, so that
+// the pair's energy comes out as near as whole units allow; of equally near ones, the one nearest
+// centre + relative. Each component is held within the velocity limit.
+//
+// When the exact velocity lies within a unit of the molecule's velocity before the collision,
+// that velocity is among the four and gives exactly the right energy, so the pair keeps its
+// velocities: at mass 200 a light molecule then passes a heavy one whose velocity would change
+// by less than a unit. Every other choice would miss the energy by up to a light molecule's, and
+// giving that back through the balance moves energy from one kind to the other.
+WholeVelocity OnWholeUnits(Velocity centre, Velocity relative) {
+  const double wanted = relative.x * relative.x + relative.y * relative.y;
+  const double exact_x = centre.x + relative.x;
+  const double exact_y = centre.y + relative.y;
+  const double limit = static_cast<double>(kVelocityLimit);
+  const double low_x = std::clamp(std::floor(exact_x), -limit, limit);
+  const double low_y = std::clamp(std::floor(exact_y), -limit, limit);
+  WholeVelocity best{static_cast<int32_t>(low_x), static_cast<int32_t>(low_y)};
+  double best_miss = std::numeric_limits<double>::infinity();
+  double best_distance = 0.0;
+  for (double x : {low_x, std::min(low_x + 1.0, limit)}) {
+    for (double y : {low_y, std::min(low_y + 1.0, limit)}) {
+      const double miss =
+          std::abs((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) - wanted);
+      const double distance = (x - exact_x) * (x - exact_x) + (y - exact_y) * (y - exact_y);
+      if (miss < best_miss || (miss == best_miss && distance < best_distance)) {
+        best = WholeVelocity{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+        best_miss = miss;
+        best_distance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// Both responses work in the frame of the pair's centre of mass, exactly (in reals): they reflect
+// the relative velocity of the molecule set on whole units, scale it for the balance, set that
+// molecule's new velocity and give its partner the rest of the momentum.
+
 void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int16_t hold_off) {
+  const bool heavy = &set == &HeavyMolecules;
+  const int64_t mass = heavy ? RunHeavyMass : 1;
+  int64_t& balance =
+      heavy ? CollisionEnergyBalance.heavy_heavy : CollisionEnergyBalance.light_light;
+  const int64_t energy_before =
+      DoubleEnergy(mass, set.VX[a], set.VY[a]) + DoubleEnergy(mass, set.VX[b], set.VY[b]);
   const int64_t sum_x = int64_t{set.VX[a]} + set.VX[b];
   const int64_t sum_y = int64_t{set.VY[a]} + set.VY[b];
-  const int32_t cx = HoldVelocity(sum_x / 2);  // truncates toward zero
-  const int32_t cy = HoldVelocity(sum_y / 2);
-  const Velocity u{HoldVelocity(int64_t{set.VX[a]} - cx), HoldVelocity(int64_t{set.VY[a]} - cy)};
-  const Velocity reflected = Reflect(contact, u);
-  set.VX[a] = HoldVelocity(int64_t{reflected.x} + cx);
-  set.VY[a] = HoldVelocity(int64_t{reflected.y} + cy);
+  const Velocity centre{0.5 * static_cast<double>(sum_x), 0.5 * static_cast<double>(sum_y)};
+  const Velocity u{set.VX[a] - centre.x, set.VY[a] - centre.y};
+  const Velocity reflected =
+      ScaleForBalance(Reflect(contact, u), u, 2.0 * static_cast<double>(mass), balance);
+  const WholeVelocity va = OnWholeUnits(centre, reflected);
+  set.VX[a] = va.x;
+  set.VY[a] = va.y;
   set.VX[b] = HoldVelocity(sum_x - set.VX[a]);
   set.VY[b] = HoldVelocity(sum_y - set.VY[a]);
+  AddToBalance(balance,
+               DoubleEnergy(mass, set.VX[a], set.VY[a]) + DoubleEnergy(mass, set.VX[b], set.VY[b]),
+               energy_before);
   set.HoldOff[a] = hold_off;
   set.HoldOff[b] = hold_off;
 }
 
+// The heavy molecule's velocity is the one set on whole units: the light one's then changes in
+// steps of M units, so at mass 200 a single collision can miss the right energy by a good part of
+// a molecule's energy; the balance gives that back in the next heavy-light collisions.
 void RespondHeavyLight(int a, int b, const Contact& contact) {
   MoleculeSet& heavy = HeavyMolecules;
   MoleculeSet& light = LightMolecules;
   const int64_t m = RunHeavyMass;
+  int64_t& balance = CollisionEnergyBalance.heavy_light;
+  const int64_t energy_before =
+      DoubleEnergy(m, heavy.VX[a], heavy.VY[a]) + DoubleEnergy(1, light.VX[b], light.VY[b]);
+  const int64_t momentum_x = m * heavy.VX[a] + light.VX[b];
+  const int64_t momentum_y = m * heavy.VY[a] + light.VY[b];
   const double total = static_cast<double>(m + 1);
-  const int32_t cx = RoundVelocity(static_cast<double>(m * heavy.VX[a] + light.VX[b]) / total);
-  const int32_t cy = RoundVelocity(static_cast<double>(m * heavy.VY[a] + light.VY[b]) / total);
-  const Velocity u{HoldVelocity(int64_t{heavy.VX[a]} - cx),
-                   HoldVelocity(int64_t{heavy.VY[a]} - cy)};
-  const Velocity reflected = Reflect(contact, u);
-  heavy.VX[a] = HoldVelocity(int64_t{reflected.x} + cx);
-  heavy.VY[a] = HoldVelocity(int64_t{reflected.y} + cy);
-  light.VX[b] = HoldVelocity(cx - m * reflected.x);
-  light.VY[b] = HoldVelocity(cy - m * reflected.y);
+  const Velocity centre{static_cast<double>(momentum_x) / total,
+                        static_cast<double>(momentum_y) / total};
+  const Velocity u{heavy.VX[a] - centre.x, heavy.VY[a] - centre.y};
+  const Velocity reflected =
+      ScaleForBalance(Reflect(contact, u), u, static_cast<double>(m * (m + 1)), balance);
+  const WholeVelocity va = OnWholeUnits(centre, reflected);
+  heavy.VX[a] = va.x;
+  heavy.VY[a] = va.y;
+  light.VX[b] = HoldVelocity(momentum_x - m * heavy.VX[a]);
+  light.VY[b] = HoldVelocity(momentum_y - m * heavy.VY[a]);
+  AddToBalance(
+      balance,
+      DoubleEnergy(m, heavy.VX[a], heavy.VY[a]) + DoubleEnergy(1, light.VX[b], light.VY[b]),
+      energy_before);
   heavy.HoldOff[a] = kHeavyHitHoldOff;
   light.HoldOff[b] = kLightHitHoldOff;
 }

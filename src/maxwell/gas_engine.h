@@ -1,6 +1,8 @@
 // The gas of the Maxwell experiment: 20 heavy and 20 light molecules moving in a box, bouncing
 // off its walls and colliding elastically. Positions and velocities are integers in 1/32 pixel
-// (per step); only the collision response uses floating point.
+// (per step); only the collision response uses floating point. A collision keeps the pair's
+// momentum exactly and its energy as nearly as whole units allow, and what rounding leaves is
+// given back by later collisions, so the isolated gas keeps its temperature.
 //
 // A run calls InitSimulation once, SimulationStep once per running turn and FreeMoleculePictures
 // at its end. InitGas and SimulationStepUndrawn are the same gas without the screen, for the
@@ -70,6 +72,19 @@ inline MoleculeSet HeavyMolecules;
 inline MoleculeSet LightMolecules;
 // The run's heavy mass M in light-molecule masses (1..200); recorded by InitGas.
 inline int16_t RunHeavyMass = 10;
+// What rounding to whole units has added to the gas's kinetic energy since the start of the run,
+// for each kind of pair, as twice the energy (mass times squared speed, in light-molecule masses
+// and units squared) summed over that kind's collisions. Each later collision of the kind gives
+// back what it can of it, so rounding neither heats nor cools the gas in the long run. The kinds
+// are kept apart so that no kind of collision pays for another's rounding, which would move energy
+// from one kind of molecule to the other. Zeroed by InitGas; changed only by the responses.
+struct EnergyBalance {
+  int64_t heavy_heavy = 0;
+  int64_t heavy_light = 0;
+  int64_t light_light = 0;
+  bool operator==(const EnergyBalance&) const = default;
+};
+inline EnergyBalance CollisionEnergyBalance;
 // Made by InitSimulation, given back by FreeMoleculePictures.
 inline MoleculePicture HeavyPicture;
 inline MoleculePicture LightPicture;
@@ -106,14 +121,28 @@ struct Contact {
   double d2 = 1.0;
 };
 Contact TestContact(int16_t xa, int16_t ya, int16_t xb, int16_t yb);
-// A relative velocity with its component along the line of centres reversed, each component
-// rounded half away from zero and held within the velocity limit.
+// A relative velocity in real components: a response works in reals and goes to whole units once,
+// at its end.
 struct Velocity {
-  int32_t x = 0;
-  int32_t y = 0;
+  double x = 0.0;
+  double y = 0.0;
 };
+// The relative velocity u with its component along the line of centres reversed and the one across
+// it kept. Two molecules at the same place have no line of centres; they meet head-on along their
+// relative velocity, so u is reversed.
 Velocity Reflect(const Contact& contact, Velocity u);
-// The responses to a contact: two molecules of one set, or heavy a and light b.
+// The reflected relative velocity lengthened or shortened to give back what `balance` records:
+// `energy_per_unit` is twice the pair's relative kinetic energy per unit squared of relative
+// velocity, and at most half of that energy is given or taken in one collision. `u` is the
+// relative velocity before the reflection, whose length the reflection keeps.
+Velocity ScaleForBalance(Velocity reflected, Velocity u, double energy_per_unit, int64_t balance);
+// The responses to a contact: two molecules of one set (HeavyMolecules or LightMolecules, which
+// gives the mass and the balance), or heavy a and light b. Both keep the pair's momentum exactly:
+// one molecule's new velocity is set on whole units and the other takes exactly the momentum that
+// leaves. Of the four whole-unit velocities around the exact one (each component rounded down or
+// up), the one taken gives the pair the energy nearest to the energy it should have; of equally
+// near ones, the one nearest the exact velocity. What that still changes in the pair's energy goes
+// into the pair kind's CollisionEnergyBalance.
 void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int16_t hold_off);
 void RespondHeavyLight(int a, int b, const Contact& contact);
 // The pair loops of a step.

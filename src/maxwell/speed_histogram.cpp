@@ -148,10 +148,15 @@ void DrawSpeedHistograms() {
   const double bins_per_speed = SpeedRange > 0 ? BinCount / static_cast<double>(SpeedRange) : 0.0;
   const SpeedTally heavy = TallySpeeds(HeavyMolecules, bins_per_speed);
   const SpeedTally light = TallySpeeds(LightMolecules, bins_per_speed);
+  // Both histograms share the heavy one's vertical scale. With no heavy molecule in a bar (at a
+  // large mass the heavy ones are often all slower than half a bin), the light bars take a scale
+  // of their own, so that they do not vanish from one redraw to the next.
   const int16_t largest = *std::max_element(heavy.bins.begin() + 1, heavy.bins.end());
-  // Both histograms share the heavy one's vertical scale; with no heavy bar there is none, and
-  // only the axes and figures are drawn.
+  const int16_t light_largest = *std::max_element(light.bins.begin() + 1, light.bins.end());
   const double pixels_per_molecule = largest > 0 ? HistHeight / static_cast<double>(largest) : 0.0;
+  const double light_pixels_per_molecule =
+      largest > 0 ? pixels_per_molecule
+                  : (light_largest > 0 ? HistHeight / static_cast<double>(light_largest) : 0.0);
 
   platform::SetFillStyle(platform::kSolidFill, 0);
   platform::Bar(0, GasBox.Bottom + 2, platform::kScreenWidth, kAreaBottomY);
@@ -165,7 +170,7 @@ void DrawSpeedHistograms() {
   LabelSpeedAxis(HeavyHistX + HistWidth);
 
   DrawAxes(LightHistX, kLightAxisEndX);
-  if (largest > 0) DrawBars(LightHistX, light, pixels_per_molecule);
+  if (light_pixels_per_molecule > 0.0) DrawBars(LightHistX, light, light_pixels_per_molecule);
   DrawFigures(LightHistX, "Light mass  =   1", light, 1);
   LabelSpeedAxis(kLightAxisEndX);
 

@@ -1,6 +1,7 @@
-// The gas engine's rules: walls, the contact test, the reflection and its rounding, the two
-// responses, the order of pairs and the hold-off lengths, the random start, values far beyond
-// the 16-bit range, and the drawn step against the undrawn one.
+// The gas engine's rules: walls, the contact test, the reflection, the two responses with their
+// exact momentum and the energy balance of their rounding, the order of pairs and the hold-off
+// lengths, the random start, values far beyond the 16-bit range, and the drawn step against the
+// undrawn one.
 #include "maxwell/gas_engine.h"
 
 #include <gtest/gtest.h>
@@ -112,73 +113,156 @@ TEST(GasContact, EdgesOfTheContactTest) {
   EXPECT_EQ(TestContact(100, 100, 100, 100).d2, 1.0) << "coincident: D2 taken as 1";
 }
 
-TEST(GasContact, ReflectionReversesAlongTheLineOfCentresAndRoundsAwayFromZero) {
+TEST(GasContact, ReflectionReversesAlongTheLineOfCentres) {
   struct Case {
-    int dx, dy, ux, uy, want_x, want_y;
+    int dx, dy;
+    double ux, uy, want_x, want_y;
   };
   const Case cases[] = {
-      {200, 0, 10, 7, -10, 7},    // along x: x reversed, y kept
-      {0, -200, 10, 7, 10, -7},   // along y
-      {100, 100, 10, 0, 0, -10},  // diagonal: the components swap and turn
-      {3, 1, 1, 0, -1, -1},       // -0.8 and -0.6 round to -1 (not toward zero)
-      {3, 1, -1, 0, 1, 1},        // 0.8 and 0.6 round to 1 (not down)
-      {0, 0, 50, -20, 0, 0},      // coincident: nothing of u is left
+      {200, 0, 10, 7, -10, 7},       // along x: x reversed, y kept
+      {0, -200, 10, 7, 10, -7},      // along y
+      {100, 100, 10, 0, 0, -10},     // diagonal: the components swap and turn
+      {3, 1, 1, 0, -0.8, -0.6},      // not rounded: a response goes to whole units at its end
+      {0, 0, 50.5, -20, -50.5, 20},  // coincident: head-on along the relative velocity
   };
   for (const Case& c : cases) {
     const Contact contact = TestContact(static_cast<int16_t>(1000 + c.dx),
                                         static_cast<int16_t>(1000 + c.dy), 1000, 1000);
     const Velocity v = Reflect(contact, Velocity{c.ux, c.uy});
-    EXPECT_EQ(v.x, c.want_x) << c.dx << "," << c.dy << " u " << c.ux << "," << c.uy;
-    EXPECT_EQ(v.y, c.want_y) << c.dx << "," << c.dy << " u " << c.ux << "," << c.uy;
+    EXPECT_DOUBLE_EQ(v.x, c.want_x) << c.dx << "," << c.dy << " u " << c.ux << "," << c.uy;
+    EXPECT_DOUBLE_EQ(v.y, c.want_y) << c.dx << "," << c.dy << " u " << c.ux << "," << c.uy;
   }
 }
 
 // --- Responses ---
 
-TEST_F(GasTest, EqualMassesKeepTheVelocitySumExactly) {
+// Momentum of a pair, and twice its kinetic energy, as exact integers.
+struct PairState {
+  int64_t px, py, energy2;
+};
+
+PairState StateOf(const MoleculeSet& sa, int a, int64_t ma, const MoleculeSet& sb, int b,
+                  int64_t mb) {
+  const auto e2 = [](const MoleculeSet& s, int i, int64_t m) {
+    return m * (int64_t{s.VX[i]} * s.VX[i] + int64_t{s.VY[i]} * s.VY[i]);
+  };
+  return PairState{ma * sa.VX[a] + mb * sb.VX[b], ma * sa.VY[a] + mb * sb.VY[b],
+                   e2(sa, a, ma) + e2(sb, b, mb)};
+}
+
+// Many random touching pairs of every kind, coincident ones among them, at speeds from a cold
+// start to a hot gas: every collision keeps the pair's momentum exactly; the energy each one
+// changes is what it adds to the balance; and over all of them the energy rounding added is
+// nothing against the energy that went through the collisions (rounding half away from zero, a
+// truncated centre of mass or a balance not given back would each show here).
+TEST_F(GasTest, EveryCollisionKeepsMomentumExactlyAndEnergyWithoutBias) {
+  enum Kind { kLightLight, kHeavyHeavy, kHeavyLight };
+  struct Case {
+    const char* what;
+    Kind kind;
+    int mass;
+    int speed;  // velocity components drawn from -speed..speed
+  };
+  const Case cases[] = {
+      {"light-light", kLightLight, 10, 400},
+      {"heavy-heavy mass 200", kHeavyHeavy, 200, 80},
+      {"heavy-light mass 1", kHeavyLight, 1, 200},
+      {"heavy-light mass 10", kHeavyLight, 10, 300},
+      {"heavy-light mass 200, hot", kHeavyLight, 200, 1200},
+      {"heavy-light mass 200, cold", kHeavyLight, 200, 127},
+  };
+  const auto balance_total = [] {
+    return CollisionEnergyBalance.heavy_heavy + CollisionEnergyBalance.heavy_light +
+           CollisionEnergyBalance.light_light;
+  };
   platform::SetRandomSeed(7);
-  for (int trial = 0; trial < 2000; ++trial) {
-    LightMolecules = MoleculeSet{};
-    const int dx = platform::Random(513) - 256;
-    const int dy = platform::Random(513) - 256;
-    const int vax = platform::Random(801) - 400, vay = platform::Random(801) - 400;
-    const int vbx = platform::Random(801) - 400, vby = platform::Random(801) - 400;
-    Add(LightMolecules, 5000 + dx, 2000 + dy, vax, vay);
-    Add(LightMolecules, 5000, 2000, vbx, vby);
-    const Contact contact = TestContact(LightMolecules.X[1], LightMolecules.Y[1],
-                                        LightMolecules.X[2], LightMolecules.Y[2]);
-    if (!contact.touching) continue;
-    RespondEqualMasses(LightMolecules, 1, 2, contact, kLightLightHoldOff);
-    ASSERT_EQ(LightMolecules.VX[1] + LightMolecules.VX[2], vax + vbx) << "trial " << trial;
-    ASSERT_EQ(LightMolecules.VY[1] + LightMolecules.VY[2], vay + vby) << "trial " << trial;
-    // Energy holds to within the rounding: an error of about one unit in each component.
-    const double before = 1.0 * vax * vax + vay * vay + vbx * vbx + vby * vby;
-    const double after = std::pow(LightMolecules.VX[1], 2) + std::pow(LightMolecules.VY[1], 2) +
-                         std::pow(LightMolecules.VX[2], 2) + std::pow(LightMolecules.VY[2], 2);
-    ASSERT_NEAR(after, before, 8.0 * (std::sqrt(before) + 1.0)) << "trial " << trial;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHeavyMass = static_cast<int16_t>(c.mass);
+    CollisionEnergyBalance = EnergyBalance{};
+    double energy_through = 0.0;
+    int collisions = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+      HeavyMolecules = MoleculeSet{};
+      LightMolecules = MoleculeSet{};
+      const bool coincident = trial % 10 == 0;
+      const int dx = coincident ? 0 : platform::Random(513) - 256;
+      const int dy = coincident ? 0 : platform::Random(513) - 256;
+      const auto v = [&c](int range_scale) {
+        return platform::Random(2 * c.speed / range_scale + 1) - c.speed / range_scale;
+      };
+      // Heavy molecules move about sqrt(M) times slower than light ones in a settled gas.
+      const int heavy_scale =
+          c.kind == kHeavyLight ? std::max(1, static_cast<int>(std::sqrt(c.mass))) : 1;
+      MoleculeSet& first = c.kind == kLightLight ? LightMolecules : HeavyMolecules;
+      MoleculeSet& second = c.kind == kHeavyLight ? LightMolecules : first;
+      const int64_t m1 = c.kind == kLightLight ? 1 : c.mass;
+      const int64_t m2 = c.kind == kHeavyHeavy ? c.mass : 1;
+      const int a = Add(first, 5000 + dx, 2000 + dy, v(heavy_scale), v(heavy_scale));
+      const int b = Add(second, 5000, 2000, v(1), v(1));
+      const Contact contact = TestContact(first.X[a], first.Y[a], second.X[b], second.Y[b]);
+      if (!contact.touching) continue;
+      const PairState before = StateOf(first, a, m1, second, b, m2);
+      const int64_t& balance = c.kind == kHeavyLight   ? CollisionEnergyBalance.heavy_light
+                               : c.kind == kLightLight ? CollisionEnergyBalance.light_light
+                                                       : CollisionEnergyBalance.heavy_heavy;
+      const int64_t balance_before = balance;
+      if (c.kind == kHeavyLight) {
+        RespondHeavyLight(a, b, contact);
+      } else {
+        RespondEqualMasses(first, a, b, contact,
+                           c.kind == kLightLight ? kLightLightHoldOff : kHeavyHeavyHoldOff);
+      }
+      const PairState after = StateOf(first, a, m1, second, b, m2);
+      ASSERT_EQ(after.px, before.px) << "trial " << trial;
+      ASSERT_EQ(after.py, before.py) << "trial " << trial;
+      ASSERT_EQ(balance - balance_before, after.energy2 - before.energy2) << "trial " << trial;
+      energy_through += static_cast<double>(before.energy2);
+      ++collisions;
+    }
+    EXPECT_GT(collisions, 5000);
+    EXPECT_LT(std::abs(static_cast<double>(balance_total())), 1e-4 * energy_through)
+        << "energy added by rounding " << balance_total() / 2 << " over " << collisions
+        << " collisions";
+    EXPECT_EQ(balance_total(), c.kind == kHeavyLight   ? CollisionEnergyBalance.heavy_light
+                               : c.kind == kLightLight ? CollisionEnergyBalance.light_light
+                                                       : CollisionEnergyBalance.heavy_heavy)
+        << "only the pair kind's own balance changes";
   }
 }
 
-TEST_F(GasTest, EqualMassesHeadOnSwapAndTheCentreTruncatesTowardZero) {
-  // Along x: the two velocities swap.
-  Add(HeavyMolecules, 1000, 1000, 30, 4);
-  Add(HeavyMolecules, 1200, 1000, -20, 4);
-  RespondEqualMasses(HeavyMolecules, 1, 2, TestContact(1000, 1000, 1200, 1000), 13);
-  EXPECT_EQ(HeavyMolecules.VX[1], -20);
-  EXPECT_EQ(HeavyMolecules.VX[2], 30);
-  EXPECT_EQ(HeavyMolecules.HoldOff[1], 13);
-  EXPECT_EQ(HeavyMolecules.HoldOff[2], 13);
-
-  // Coincident: a leaves with the centre velocity, (-5) div 2 = -2 and 7 div 2 = 3, b with the
-  // rest of the sum.
-  HeavyMolecules = MoleculeSet{};
-  Add(HeavyMolecules, 1000, 1000, -2, 10);
-  Add(HeavyMolecules, 1000, 1000, -3, -3);
-  RespondEqualMasses(HeavyMolecules, 1, 2, TestContact(1000, 1000, 1000, 1000), 13);
-  EXPECT_EQ(HeavyMolecules.VX[1], -2);
-  EXPECT_EQ(HeavyMolecules.VY[1], 3);
-  EXPECT_EQ(HeavyMolecules.VX[2], -3);
-  EXPECT_EQ(HeavyMolecules.VY[2], 4);
+TEST_F(GasTest, EqualMassesHeadOnSwapAndCoincidentPairsMeetHeadOn) {
+  struct Case {
+    const char* what;
+    int dx;  // a minus b, along x
+    int avx, avy, bvx, bvy;
+    int want_avx, want_avy, want_bvx, want_bvy;
+  };
+  const Case cases[] = {
+      {"head-on along x: the velocities swap", -200, 30, 4, -20, 4, -20, 4, 30, 4},
+      // An odd sum has its centre on a half unit; nothing is truncated, so the swap is exact.
+      {"head-on with an odd sum", -200, 7, 0, -4, 0, -4, 0, 7, 0},
+      // At the same place the pair meets head-on along its relative velocity: they swap too,
+      // instead of both leaving with the centre's velocity.
+      {"coincident", 0, -2, 10, -3, -3, -3, -3, -2, 10},
+      {"coincident with one velocity: nothing to change", 0, 9, -9, 9, -9, 9, -9, 9, -9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeavyMolecules = MoleculeSet{};
+    CollisionEnergyBalance = EnergyBalance{};
+    Add(HeavyMolecules, 1000 + c.dx, 1000, c.avx, c.avy);
+    Add(HeavyMolecules, 1000, 1000, c.bvx, c.bvy);
+    RespondEqualMasses(HeavyMolecules, 1, 2, TestContact(HeavyMolecules.X[1], 1000, 1000, 1000),
+                       kHeavyHeavyHoldOff);
+    EXPECT_EQ(HeavyMolecules.VX[1], c.want_avx);
+    EXPECT_EQ(HeavyMolecules.VY[1], c.want_avy);
+    EXPECT_EQ(HeavyMolecules.VX[2], c.want_bvx);
+    EXPECT_EQ(HeavyMolecules.VY[2], c.want_bvy);
+    EXPECT_EQ(HeavyMolecules.HoldOff[1], 13);
+    EXPECT_EQ(HeavyMolecules.HoldOff[2], 13);
+    EXPECT_EQ(CollisionEnergyBalance, EnergyBalance{}) << "exact: nothing owed";
+  }
 }
 
 TEST_F(GasTest, HeavyLightResponses) {
@@ -194,19 +278,21 @@ TEST_F(GasTest, HeavyLightResponses) {
       {"mass 10 head-on", 10, -200, 0, 0, -110, 0, -20, 0, 90, 0},
       // Equal masses head-on swap.
       {"mass 1 head-on", 1, -200, 10, 0, -10, 0, -10, 0, 10, 0},
-      // Coincident: both leave with the centre of mass, rounded half away from zero
-      // (5/2 -> 3, -5/2 -> -3).
-      {"coincident halves", 1, 0, 5, -5, 0, 0, 3, -3, 3, -3},
-      // Mass 200: the heavy's relative velocity rounds to 0, so the light one, 100 units slower
-      // than the heavy, takes the centre of mass velocity and stops.
-      {"mass 200 rounding", 200, -200, 0, 0, -100, 0, 0, 0, 0, 0},
-      // Mass 200, relative speed just past half a unit of the heavy's: a 200-unit kick.
-      {"mass 200 kick", 200, -200, 0, 0, -101, 0, -2, 0, 199, 0},
+      // Coincident: head-on along the relative velocity, so equal masses swap.
+      {"coincident", 1, 0, 5, -5, 0, 0, 0, 0, 5, -5},
+      // Mass 200, a light molecule 900 units fast against a slow heavy one: the heavy one's new
+      // velocity, -5.97 exactly, is set on -6 and the light one takes what momentum that leaves.
+      {"mass 200 moving", 200, -200, 3, 0, -900, 0, -6, 0, 900, 0},
+      // Mass 200 at rest, hit by a light one at 100 units: the heavy one should take -0.995
+      // units. Of 0 and -1, 0 keeps the energy exactly (-1 would add 100 units), so the pair keeps
+      // its velocities, where the light one used to stop dead.
+      {"mass 200 at rest", 200, -200, 0, 0, -100, 0, 0, 0, -100, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HeavyMolecules = MoleculeSet{};
     LightMolecules = MoleculeSet{};
+    CollisionEnergyBalance = EnergyBalance{};
     RunHeavyMass = static_cast<int16_t>(c.mass);
     Add(HeavyMolecules, 1000 + c.dx, 1000, c.heavy_vx, c.heavy_vy);
     Add(LightMolecules, 1000, 1000, c.light_vx, c.light_vy);
@@ -218,6 +304,49 @@ TEST_F(GasTest, HeavyLightResponses) {
     EXPECT_EQ(HeavyMolecules.HoldOff[1], 4);
     EXPECT_EQ(LightMolecules.HoldOff[1], 7);
   }
+}
+
+// What rounding leaves in the energy is owed, and the next collisions of the same kind give it
+// back: a light pair that meets head-on (velocities 30 and -20, relative energy 2 x 625 doubled)
+// while its kind owes some energy comes out with less, by about what was owed, but never by more
+// than half its relative energy; while its kind is short it comes out with more. What another
+// kind owes is not its business. A deflection by one unit across the line of centres, (a, 1) and
+// (b, -1), may bring the energy nearer the wanted one than the nearest whole velocity does.
+TEST_F(GasTest, TheNextCollisionsOfAKindGiveBackWhatRoundingLeft) {
+  struct Case {
+    int64_t owed;  // the light-light balance before, twice the energy
+    int64_t owed_by_others;
+    int want_avx, want_avy, want_bvx;
+    int64_t want_balance;
+  };
+  const Case cases[] = {
+      {0, 0, -20, 0, 30, 0},
+      {0, 1'000'000, -20, 0, 30, 0},
+      {250, 0, -17, 1, 27, 250 - 280},                      // 1300 -> 1020 doubled
+      {1'000'000'000, 0, -13, 0, 23, 1'000'000'000 - 602},  // at most half: 1300 -> 698
+      {-250, 0, -22, 1, 32, -250 + 210},                    // short: 1300 -> 1510
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owed);
+    LightMolecules = MoleculeSet{};
+    Add(LightMolecules, 800, 1000, 30, 0);
+    Add(LightMolecules, 1000, 1000, -20, 0);
+    CollisionEnergyBalance = EnergyBalance{c.owed_by_others, c.owed_by_others, c.owed};
+    RespondEqualMasses(LightMolecules, 1, 2, TestContact(800, 1000, 1000, 1000),
+                       kLightLightHoldOff);
+    EXPECT_EQ(LightMolecules.VX[1], c.want_avx);
+    EXPECT_EQ(LightMolecules.VY[1], c.want_avy);
+    EXPECT_EQ(LightMolecules.VX[2], c.want_bvx);
+    EXPECT_EQ(LightMolecules.VY[2], -c.want_avy);
+    EXPECT_EQ(CollisionEnergyBalance.light_light, c.want_balance);
+    EXPECT_EQ(CollisionEnergyBalance.heavy_light, c.owed_by_others);
+  }
+}
+
+TEST_F(GasTest, AStartGivesTheBalanceBack) {
+  CollisionEnergyBalance = EnergyBalance{1, 2, 3};
+  InitGas(10);
+  EXPECT_EQ(CollisionEnergyBalance, EnergyBalance{});
 }
 
 // --- Order of pairs and hold-off ---
@@ -448,14 +577,17 @@ TEST_F(DrawnGasTest, TheDrawnStepComputesWhatTheUndrawnOneDoes) {
   const MoleculeSet heavy = HeavyMolecules, light = LightMolecules;
   for (int step = 0; step < 3000; ++step) SimulationStep();
   const MoleculeSet drawn_heavy = HeavyMolecules, drawn_light = LightMolecules;
+  const EnergyBalance drawn_balance = CollisionEnergyBalance;
   HeavyMolecules = heavy;
   LightMolecules = light;
+  CollisionEnergyBalance = EnergyBalance{};
   for (int step = 0; step < 3000; ++step) SimulationStepUndrawn();
   EXPECT_EQ(HeavyMolecules.X, drawn_heavy.X);
   EXPECT_EQ(HeavyMolecules.VY, drawn_heavy.VY);
   EXPECT_EQ(LightMolecules.Y, drawn_light.Y);
   EXPECT_EQ(LightMolecules.VX, drawn_light.VX);
   EXPECT_EQ(LightMolecules.HoldOff, drawn_light.HoldOff);
+  EXPECT_EQ(CollisionEnergyBalance, drawn_balance);
   // The pictures stay inside the box's outline: the frame of pixels just within it is untouched.
   EXPECT_TRUE(AllPixels(GasBox.Left, GasBox.Top + 1, GasBox.Right, GasBox.Top + 1, 0));
   EXPECT_TRUE(AllPixels(GasBox.Left, GasBox.Bottom, GasBox.Right, GasBox.Bottom, 0));

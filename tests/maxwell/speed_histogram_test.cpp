@@ -1,5 +1,6 @@
 // The speed histograms: scale and layout, binning at the edges of bins, bars and their shared
-// vertical scale at chosen pixels, the redraws that have no scale, and the figures.
+// vertical scale at chosen pixels, the light bars' own scale when no heavy molecule is in a bar,
+// and the figures.
 #include "maxwell/speed_histogram.h"
 
 #include <gtest/gtest.h>
@@ -123,15 +124,17 @@ TEST_F(HistogramDrawTest, BarsShareTheHeavyScaleAndAreHeldUnderTheBox) {
   EXPECT_EQ(SpeedRange, 600);
 }
 
-TEST_F(HistogramDrawTest, NoHeavyBarOrNoScaleDrawsAxesAndFiguresOnly) {
+TEST_F(HistogramDrawTest, WithNoHeavyBarTheLightBarsTakeTheirOwnScale) {
   struct Case {
     const char* what;
     int32_t range;
     int heavy_speed;
+    int light_top;  // top of the light bar of bin 2, 0 for none
   };
   const Case cases[] = {
-      {"every heavy molecule too slow for a bar", 1500, 10},
-      {"a speed scale of 0", 0, 300},
+      // 15 light molecules in bin 2 are the tallest light bar: the full height.
+      {"every heavy molecule too slow for a bar", 1500, 10, HistBaseY - 101},
+      {"a speed scale of 0: no molecule in any bar", 0, 300, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,13 +142,15 @@ TEST_F(HistogramDrawTest, NoHeavyBarOrNoScaleDrawsAxesAndFiguresOnly) {
     platform::Bar(0, 192, 639, 380);  // stale pixels the redraw must clear
     SpeedRange = c.range;
     SetSpeeds(HeavyMolecules, 20, c.heavy_speed, 0);
-    SetSpeeds(LightMolecules, 20, 200, 0);
+    SetSpeeds(LightMolecules, 15, 200, 300);  // 15 in bin 2, 5 in bin 3
     DrawSpeedHistograms();
-    EXPECT_FALSE(AnyPixel(0, 192, 639, 380, 7)) << "no bar";
+    EXPECT_FALSE(AnyPixel(HeavyHistX, 192, LightHistX - 1, HistBaseY - 2, 7)) << "no heavy bar";
+    EXPECT_EQ(BarTop(LightHistX, 2), c.light_top);
+    EXPECT_EQ(BarTop(LightHistX, 3), c.light_top == 0 ? 0 : HistBaseY - 34);  // round(5 x 6.73)
     EXPECT_FALSE(AnyPixel(0, 192, 639, 380, 5)) << "the area is cleared";
     EXPECT_EQ(Pixel(LightHistX, 205), 1) << "axes";
     EXPECT_TRUE(AnyPixel(LightHistX, 335, 450, 346, 2)) << "figures";
-    EXPECT_EQ(SpeedRange, 600);
+    EXPECT_EQ(SpeedRange, 675);  // three times the light average speed, 225
   }
 }
 
