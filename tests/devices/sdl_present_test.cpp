@@ -107,6 +107,11 @@ TEST(SdlWindowPicture, ScalesToEverySizeWithBlackBorders) {
     EXPECT_EQ(picture.PaintedRects()[0].h, size.h);
     ExpectPicture(*frame, target);
   }
+  // A surface without pixels (a window shrunk to nothing) gets nothing.
+  Surface empty(0, 0);
+  WindowPicture picture;
+  EXPECT_FALSE(picture.Paint(*frame, PointerState{}, empty.s, false));
+  EXPECT_TRUE(picture.PaintedRects().empty());
 }
 
 TEST(SdlWindowPicture, PaintsOnlyWhatChanged) {

@@ -86,7 +86,10 @@ void WindowPicture::MarkPointerRows(const PointerState& pointer) {
 bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& pointer,
                           SDL_Surface* target, bool whole) {
   painted_.clear();
-  if (target == nullptr || target->format->BytesPerPixel != 4) return false;
+  if (target == nullptr || target->format->BytesPerPixel != 4 || target->w <= 0 ||
+      target->h <= 0) {
+    return false;
+  }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
 
   whole = whole || target != surface_ || target->w != surface_w_ || target->h != surface_h_ ||
