@@ -58,9 +58,11 @@ FluidProblem NewFluidProblem() {
   return problem;
 }
 
-double ComputeGain(const FluidProblem& problem) {
-  return RoundHalfAway(problem.Gallons * (problem.TempRise * problem.Beta));
+double GainProduct(const FluidProblem& problem) {
+  return problem.Gallons * (problem.TempRise * problem.Beta);
 }
+
+double ComputeGain(const FluidProblem& problem) { return RoundHalfAway(GainProduct(problem)); }
 
 // --- Page texts ---
 
@@ -123,7 +125,8 @@ void SetAnswerExplanation(const FluidProblem& p) {
   ui::AnswerExplain.Set(3, kDelta + "V  =  " + WriteReal(p.Beta, 6, 6) + " * " +
                                WriteInteger(p.Gallons, 5) + " * (" + WriteInteger(p.EndTemp, 2) +
                                " - " + WriteInteger(p.StartTemp, 2) + " )");
-  ui::AnswerExplain.Set(4, kDelta + "V  =  " + WriteReal(p.Gain, 0, 4));
+  // The product itself, not the rounded gain the choices show: the line reads as an equality.
+  ui::AnswerExplain.Set(4, kDelta + "V  =  " + WriteReal(GainProduct(p), 0, 4));
 }
 
 // --- Pages ---

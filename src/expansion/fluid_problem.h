@@ -31,7 +31,9 @@ void RunFluidProblem();
 
 // A new problem from a generator seeded by the time of day. Gain is left for the problem page.
 FluidProblem NewFluidProblem();
-// round(Gallons * (TempRise * Beta)), halves away from zero.
+// Gallons * (TempRise * Beta): the gain before rounding, as the worked solution writes it.
+double GainProduct(const FluidProblem& problem);
+// GainProduct rounded to a whole number, halves away from zero.
 double ComputeGain(const FluidProblem& problem);
 
 // One piece of text of a page, drawn with DrawStyledText.

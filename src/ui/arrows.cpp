@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/platform/graphics.h"
+#include "ui/platform/ink_trace.h"
 
 namespace ui {
 
@@ -24,6 +25,7 @@ void StartArrow(int x, int y, int color) {
 }  // namespace
 
 void DrawArrowRight(int x, int y, int length, int color) {
+  const ink::Group glyph("arrow right");
   const int s = ArrowHeadSize(length);
   StartArrow(x, y, color);
   LineRel(length, 0);
@@ -33,6 +35,7 @@ void DrawArrowRight(int x, int y, int length, int color) {
 }
 
 void DrawArrowLeft(int x, int y, int length, int color) {
+  const ink::Group glyph("arrow left");
   const int s = ArrowHeadSize(length);
   StartArrow(x, y, color);
   LineRel(-length, 0);
@@ -42,6 +45,7 @@ void DrawArrowLeft(int x, int y, int length, int color) {
 }
 
 void DrawArrowUp(int x, int y, int length, int color) {
+  const ink::Group glyph("arrow up");
   const int s = ArrowHeadSize(length);
   StartArrow(x, y, color);
   LineRel(0, -length);
@@ -51,6 +55,7 @@ void DrawArrowUp(int x, int y, int length, int color) {
 }
 
 void DrawArrowDown(int x, int y, int length, int color) {
+  const ink::Group glyph("arrow down");
   const int s = ArrowHeadSize(length);
   StartArrow(x, y, color);
   LineRel(0, length);

@@ -1,6 +1,7 @@
 #include "ui/draw_helpers.h"
 
 #include "ui/mouse.h"
+#include "ui/platform/ink_trace.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -19,6 +20,7 @@ void DrawTitleBar(std::string_view title, const TitleStyle& style) {
   SetLineStyle(style.LineStyle, 0, style.Thickness);
   Rectangle(2, 2, GetMaxX() - 2, band_height - 2);
   SetColor(style.TextColor);
+  const ink::Group bold_copies(title);
   OutTextXY((GetMaxX() - 4) / 2, (band_height - 4) / 2, title);
   if (style.Bold) OutTextXY((GetMaxX() - 3) / 2, (band_height - 4) / 2, title);
   EndDraw();
@@ -31,6 +33,7 @@ void DrawStyledText(std::string_view text, int x, int y, const TextStyle& style)
   SetColor(style.Color);
   SetTextStyle(style.Font, 0, style.Size);
   SetTextJustify(style.HJustify, style.VJustify);
+  const ink::Group bold_copies(text);
   OutTextXY(x, y, text);
   if (style.Bold) OutTextXY(x - 1, y, text);
   EndDraw();

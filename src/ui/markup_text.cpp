@@ -2,6 +2,7 @@
 
 #include "ui/mouse.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/ink_trace.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -60,6 +61,7 @@ void OutMarkupText(std::string_view text, int x, int y, const TextStyle& style) 
   SetColor(style.Color);
   SetTextStyle(style.Font, 0, style.Size);
   MoveTo(x, y);
+  const ink::Group one_text(text);
   DrawMarkupPass(text, style);
   if (style.Bold) {
     MoveTo(x - 1, y);

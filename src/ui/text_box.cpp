@@ -4,6 +4,7 @@
 
 #include "ui/mouse.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/ink_trace.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -61,6 +62,7 @@ void DrawTextBox(const TextLines& lines, int x, int y, const TextStyle& style,
 
     SetColor(style.Color);
     for (int j = 1; j <= n; ++j) {
+      const ink::Group bold_copies(lines[j]);
       OutTextXY(x, y + j * h, lines[j]);
       if (style.Bold) OutTextXY(x - 1, y + j * h, lines[j]);
     }

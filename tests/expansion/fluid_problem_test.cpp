@@ -70,6 +70,7 @@ struct ChoiceCase {
   int gain;
   const char* choices[5];
   const char* solution_line3;
+  const char* product;  // the solution's last line: the product itself, four decimals
 };
 
 class ChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -89,7 +90,7 @@ TEST_P(ChoiceTest, GainChoicesAndSolution) {
   EXPECT_EQ(ui::AnswerExplain[1], "WRONG");
   EXPECT_EQ(ui::AnswerExplain[2], kDelta + "V = " + kBeta + " V|o " + kDelta + "T");
   EXPECT_EQ(ui::AnswerExplain[3], kDelta + c.solution_line3);
-  EXPECT_EQ(ui::AnswerExplain[4], kDelta + "V  =  " + std::to_string(c.gain) + ".0000");
+  EXPECT_EQ(ui::AnswerExplain[4], kDelta + "V  =  " + c.product);
   for (int j = 5; j <= 10; ++j) EXPECT_EQ(ui::AnswerExplain[j], "") << "line " << j;
 }
 
@@ -101,30 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
                    35,
                    295,
                    {"  295", "  590", " 12595", "  148", "  413"},
-                   "V  =  0.000960 * 12300 * (35 - 10 )"},
+                   "V  =  0.000960 * 12300 * (35 - 10 )",
+                   "295.2000"},
         // Smallest and largest: 9.6 -> 10 and 612; four-digit loads get one more blank.
         ChoiceCase{5000,
                    12,
                    10,
                    {"   10", "   20", "  5010", "    5", "   58"},
-                   "V  =  0.000960 *  5000 * (12 - 10 )"},
+                   "V  =  0.000960 *  5000 * (12 - 10 )",
+                   "9.6000"},
         ChoiceCase{25500,
                    35,
                    612,
                    {"  612", " 1224", " 26112", "  306", "  857"},
-                   "V  =  0.000960 * 25500 * (35 - 10 )"},
+                   "V  =  0.000960 * 25500 * (35 - 10 )",
+                   "612.0000"},
         // At 20 Celsius choices 2 and 5 coincide: 118.08 -> 118, 236, and 236.16 -> 236.
         ChoiceCase{12300,
                    20,
                    118,
                    {"  118", "  236", " 12418", "   59", "  236"},
-                   "V  =  0.000960 * 12300 * (20 - 10 )"},
+                   "V  =  0.000960 * 12300 * (20 - 10 )",
+                   "118.0800"},
         // An odd gain halves to .5, rounded up: 28.512 -> 29, 14.5 -> 15.
         ChoiceCase{9900,
                    13,
                    29,
                    {"   29", "   58", "  9929", "   15", "  124"},
-                   "V  =  0.000960 *  9900 * (13 - 10 )"}),
+                   "V  =  0.000960 *  9900 * (13 - 10 )",
+                   "28.5120"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) {
       return "Gallons" + std::to_string(info.param.gallons) + "At" +
              std::to_string(info.param.end_temp);

@@ -20,6 +20,7 @@
 namespace {
 
 using platform::fonts::BitmapGlyph;
+using platform::fonts::CapHeight;
 using platform::fonts::DrawStrokes;
 using platform::fonts::TextHeight;
 using platform::fonts::TextWidth;
@@ -143,14 +144,35 @@ TEST(FontMetrics, AnswerBoxesEndAboveTheExplanationFrame) {
   EXPECT_LT(60 + 5 * 4 * line_height + 4 * 5, 325);
 }
 
-TEST(FontMetrics, SmallFontHeightsForTheBodySizes) {
-  EXPECT_EQ(TextHeight(kSmall, 5), 10);
-  EXPECT_EQ(TextHeight(kSmall, 6), 13);
+// Capitals, the height layouts see, and descenders of the sizes whose pages are tight. Lines of
+// the small font at size 5 set 13 pixels apart (the Maxwell figures) keep a blank row between a
+// descender and the next line's capitals; a line placed one TextHeight of sans-serif size 1
+// under a 3-pixel frame line (the worked solution's "WRONG") keeps a blank row under it.
+TEST(FontMetrics, HeightsOfTheBodySizes) {
+  struct Case {
+    int font, size, capitals, height, descender;
+  };
+  const Case cases[] = {
+      {kSmall, 5, 9, 11, 2},
+      {kSmall, 6, 12, 14, 3},
+      {kSans, 1, 12, 15, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "font " << c.font << " size " << c.size);
+    EXPECT_EQ(CapHeight(c.font, c.size), c.capitals);
+    EXPECT_EQ(TextHeight(c.font, c.size), c.height);
+    const Extent p = ExtentOf(Strokes(c.font, c.size, 0, 100, "p"));
+    EXPECT_EQ(p.max_y - 100, c.descender);
+  }
+  EXPECT_LT(CapHeight(kSmall, 5) + 2 + 1, 13) << "descender meets the next figure line";
+  EXPECT_GE(TextHeight(kSans, 1) - CapHeight(kSans, 1), 3) << "no blank row under a frame line";
 }
 
 // The help box draws four arrows (length 14, head half-width 4, three pixels thick) into the
-// blanks of its keys line; no stroke of the text may touch the columns an arrow covers.
+// blanks of its keys line; at least three blank columns must part each arrow from the text, or
+// an arrow reads as one glyph with the comma or dash beside it.
 TEST(FontMetrics, HelpBoxArrowsFallInTheBlanksOfTheKeysLine) {
+  constexpr int kClearance = 3;
   const char* keys = "Keys  ,  ,  ,   - to select button.";
   const int x0 = 319 - TextWidth(kSmall, 6, keys) / 2;
   struct Columns {
@@ -159,17 +181,18 @@ TEST(FontMetrics, HelpBoxArrowsFallInTheBlanksOfTheKeysLine) {
   };
   const Columns arrows[] = {
       {"down", x0 + 50 - 4 - 1, x0 + 50 + 4 + 1},
-      {"left", x0 + 71 - 1, x0 + 85 + 1},
+      {"left", x0 + 71, x0 + 85},
       {"up", x0 + 110 - 4 - 1, x0 + 110 + 4 + 1},
-      {"right", x0 + 135 - 1, x0 + 149 + 1},
+      {"right", x0 + 135, x0 + 149},
   };
   const std::vector<Segment> text = Strokes(kSmall, 6, x0, 240, keys);
   ASSERT_FALSE(text.empty());
   for (const Columns& a : arrows) {
     for (const Segment& s : text) {
-      const bool clear = std::max(s.x1, s.x2) < a.first || std::min(s.x1, s.x2) > a.last;
+      const bool clear =
+          std::max(s.x1, s.x2) < a.first - kClearance || std::min(s.x1, s.x2) > a.last + kClearance;
       EXPECT_TRUE(clear) << a.arrow << " arrow at columns " << a.first << ".." << a.last
-                         << " meets a stroke from x " << s.x1 << " to " << s.x2;
+                         << " is near a stroke from x " << s.x1 << " to " << s.x2;
     }
   }
 }
@@ -182,17 +205,19 @@ TEST(FontMetrics, BitmapFontCellsAreEightTimesTheSize) {
   EXPECT_EQ(TextWidth(kBitmap, 2, ""), 0);
 }
 
-// Capitals stand on the baseline and reach the font's height above it.
+// Capitals stand on the baseline and reach their height above it; what TextHeight reports is never
+// less.
 TEST(FontStrokes, CapitalIStandsOnTheBaselineAndReachesTheCapitalHeight) {
   constexpr int kBaseline = 200;
   for (int font : {kTriplex, kSmall, kSans}) {
     for (int size : {1, 4, 6, 10}) {
       const Extent e = ExtentOf(Strokes(font, size, 50, kBaseline, "I"));
-      const int height = TextHeight(font, size);
+      const int height = CapHeight(font, size);
       EXPECT_EQ(e.max_y, kBaseline) << "font " << font << " size " << size;
       EXPECT_NEAR(e.min_y, kBaseline - height, 1) << "font " << font << " size " << size;
       EXPECT_GE(e.min_x, 50) << "font " << font << " size " << size;
       EXPECT_LT(e.max_x, 50 + TextWidth(font, size, "I")) << "font " << font << " size " << size;
+      EXPECT_GE(TextHeight(font, size), height) << "font " << font << " size " << size;
     }
   }
 }
@@ -263,7 +288,7 @@ TEST(FontStrokes, SansSerifDrawsGreekDeltaAndBeta) {
   const Extent d = ExtentOf(delta_strokes);
   ASSERT_FALSE(delta_strokes.empty());
   EXPECT_EQ(d.max_y, kBaseline);
-  EXPECT_NEAR(d.min_y, kBaseline - TextHeight(kSans, 4), 1);
+  EXPECT_NEAR(d.min_y, kBaseline - CapHeight(kSans, 4), 1);
   const bool has_base = std::any_of(delta_strokes.begin(), delta_strokes.end(), [&](auto& s) {
     return s.y1 == kBaseline && s.y2 == kBaseline &&
            std::abs(s.x2 - s.x1) > (d.max_x - d.min_x) / 2;

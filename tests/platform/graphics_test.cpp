@@ -795,7 +795,7 @@ TEST_F(GraphicsTest, JustificationMovesTextByItsWidthAndHeight) {
       cases.push_back({kLeftText, kCenterText, 0, -4 * size});
     } else {
       cases.push_back({kLeftText, kTopText, 0, h - 1});
-      cases.push_back({kLeftText, kCenterText, 0, h / 2});
+      cases.push_back({kLeftText, kCenterText, 0, platform::fonts::CapHeight(font, size) / 2});
     }
     for (const Case& c : cases) {
       ClearDevice();
@@ -823,7 +823,7 @@ TEST_F(GraphicsTest, StrokedTextSitsOnItsBaselineInTheDrawingColour) {
     highest = std::min(highest, y);
   }
   EXPECT_NEAR(lowest, 200, 1);
-  EXPECT_NEAR(200 - highest + 1, TextHeight("H"), 2);
+  EXPECT_NEAR(200 - highest + 1, platform::fonts::CapHeight(kSansSerifFont, 2), 2);
   OutTextXY(100, 200, "H");  // drawn again by copying, not flipped away
   EXPECT_EQ(Lit(), lit);
 }

@@ -21,9 +21,9 @@ namespace {
 using testing_support::ScreenTest;
 namespace keys = platform::keys;
 
-// Small font size 5: TextHeight("I") = 10 (boxes 40 high, 45 apart), TextWidth("0") = 9.
-constexpr int kTops[] = {0, 60, 105, 150, 195, 240};
-constexpr int kBoxHeight = 40;
+// Small font size 5: TextHeight("I") = 11 (boxes 44 high, 49 apart), TextWidth("0") = 9.
+constexpr int kTops[] = {0, 60, 109, 158, 207, 256};
+constexpr int kBoxHeight = 44;
 
 class PanelTest : public ScreenTest {
  protected:
@@ -232,7 +232,7 @@ struct PanelClickCase {
 class PanelClickTest : public PanelTest, public ::testing::WithParamInterface<PanelClickCase> {};
 
 // The fixture's longest label, "5. Epsilon", shows 10 characters: W = 9 * (10 + 6) = 144, so
-// box 2 is x 70..214, y 105..145.
+// box 2 is x 70..214, y 109..153.
 TEST_P(PanelClickTest, OnlyOneButtonStrictlyInsideABoxPicks) {
   const PanelClickCase& c = GetParam();
   Draw();
@@ -248,16 +248,16 @@ TEST_P(PanelClickTest, OnlyOneButtonStrictlyInsideABoxPicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, PanelClickTest,
-                         ::testing::Values(PanelClickCase{"LeftInside", 71, 106, 1, 2},
-                                           PanelClickCase{"RightInside", 213, 144, 2, 2},
+                         ::testing::Values(PanelClickCase{"LeftInside", 71, 110, 1, 2},
+                                           PanelClickCase{"RightInside", 213, 152, 2, 2},
                                            PanelClickCase{"BothButtons", 100, 125, 3, 0},
                                            PanelClickCase{"NoButton", 100, 125, 0, 0},
-                                           PanelClickCase{"TopOutline", 100, 105, 1, 0},
-                                           PanelClickCase{"BottomOutline", 100, 145, 1, 0},
+                                           PanelClickCase{"TopOutline", 100, 109, 1, 0},
+                                           PanelClickCase{"BottomOutline", 100, 153, 1, 0},
                                            PanelClickCase{"LeftOutline", 70, 125, 1, 0},
                                            PanelClickCase{"RightOutline", 214, 125, 1, 0},
-                                           PanelClickCase{"GapBetweenBoxes", 100, 147, 1, 0},
-                                           PanelClickCase{"LastBox", 100, 260, 1, 5}),
+                                           PanelClickCase{"GapBetweenBoxes", 100, 155, 1, 0},
+                                           PanelClickCase{"LastBox", 100, 280, 1, 5}),
                          [](const ::testing::TestParamInfo<PanelClickCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Mouse, PanelClickTest,
 TEST_F(PanelTest, BoxRightEdgeIsWhereTheClickTableSaysIt) {
   Draw();
   EXPECT_EQ(ui::AnswerBox[2].Right, 214);
-  EXPECT_EQ(ui::AnswerBox[2].Top, 105);
+  EXPECT_EQ(ui::AnswerBox[2].Top, 109);
 }
 
 TEST_F(PanelTest, KeyInTheSamePollDecidesOverTheMouse) {
@@ -392,7 +392,7 @@ class CorrectAnswerTest : public PanelTest {
   }
   // Ink of the explanation style between the frame's sides in the band of line j.
   bool LineInk(int j) const {
-    const int y = 325 + j * (12 + 5);
+    const int y = 325 + j * (15 + 5);  // sans-serif size 1: TextHeight 15
     return AnyPixel(8, y - 14, 631, y + 7, 4);
   }
   ui::TextStyle RedBold() const {
@@ -444,7 +444,7 @@ TEST_F(CorrectAnswerTest, LinesAreCentred) {
   lines.Set(2, "0000000000000000000000000000000000000000");
   ui::ShowCorrectAnswer(5, 325, lines, RedBold(), ui::BoxFrame);
   for (int j = 1; j <= 2; ++j) {
-    const int y = 325 + j * (12 + 5);
+    const int y = 325 + j * (15 + 5);  // sans-serif size 1: TextHeight 15
     int left = 640, right = -1;
     for (int yy = y - 14; yy <= y + 2; ++yy)
       for (int x = 8; x <= 631; ++x)
@@ -472,7 +472,7 @@ TEST_P(ExplainCountTest, LinesEndAtTheFirstTwoEmptyOnes) {
   for (int j : c.filled) lines.Set(j, "x" + std::to_string(j));
   ui::ShowCorrectAnswer(5, 120, lines, RedBold(), ui::BoxFrame);
   for (int j = 1; j <= 7; ++j) {
-    const int y = 120 + j * 17;
+    const int y = 120 + j * 20;
     const bool want = std::find(c.shown.begin(), c.shown.end(), j) != c.shown.end();
     EXPECT_EQ(AnyPixel(300, y - 14, 631, y + 2, 4), want) << "line " << j;
   }

@@ -148,6 +148,31 @@ TEST(ExplorerRun, ReadoutShowsTheValueBeforeTheTurnsChange) {
   EXPECT_TRUE(driver.AllStepsDone());
 }
 
+// The readout's widest value must fit the patch it clears, or a digit's last columns stay on the
+// screen after it: from 10000 down to 200 nothing is ever left right of the patch, and every
+// readout shows exactly its value.
+TEST(ExplorerRun, ReadoutLeavesNoStalePixelsFromTheHottestToTheColdest) {
+  constexpr int kPatchRight = kX0 + kW + 180;
+  const auto right_of_patch_is_blank = [] {
+    for (int y = kY0 - kH - 15; y <= kY0 - kH + 10; ++y)
+      for (int x = kPatchRight + 1; x < 640; ++x)
+        if (platform::GetPixel(x, y) != 0) return false;
+    return true;
+  };
+  ProgramDriver driver;
+  EnterExplorer(driver);
+  for (int i = 0; i < 160; ++i) driver.Key('H');
+  NextTurn(driver).Check([] { EXPECT_TRUE(ReadoutShows(10000)); });
+  for (int i = 0; i < 170; ++i) {
+    driver.Key('C').Check([&right_of_patch_is_blank, i] {
+      EXPECT_TRUE(right_of_patch_is_blank()) << "after " << i << " steps down";
+    });
+  }
+  NextTurn(driver).Check([] { EXPECT_TRUE(ReadoutShows(200)); });
+  EXPECT_EQ(driver.Run(), 3);
+  EXPECT_TRUE(driver.AllStepsDone());
+}
+
 TEST(ExplorerRun, PlotsCycleRedBlueGreenRedGreenAndClearScreenWipesThem) {
   ProgramDriver driver;
   EnterExplorer(driver);

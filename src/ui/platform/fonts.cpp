@@ -1,11 +1,21 @@
 // Metrics and strokes of the four text fonts.
 //
-// The stroked fonts scale the Hershey glyphs with their own factors: one vertical scale per font
-// and a horizontal factor per class of character (blank, digits, capitals, lower case, comma,
-// other punctuation), in pixels per Hershey unit at size 4, times the size factor. The pages
-// place pieces of text at fixed pixels next to other text, so these factors are tuned to the
-// widths those coordinates need (tests/platform/font_metrics_test.cpp pins them). A glyph's
-// strokes use the same horizontal factor as its advance, so what is drawn fills what is measured.
+// The stroked fonts scale the Hershey glyphs with their own factors: a horizontal factor per
+// class of character (blank, digits, capitals, lower case, comma, the slash, the operators + and
+// =, other punctuation) in pixels per Hershey unit at size 4, times the size factor, and for the
+// small font a narrower setting of its size 5, which labels figures and fills the answer boxes.
+// The pages place pieces of text at fixed pixels next to other text (exponents and subscripts in
+// the blanks of a formula, the help box's arrows in the blanks of its keys line, a readout in a
+// patch it clears, labels beside an axis), so these factors are tuned to the widths and gaps
+// those coordinates need (tests/platform/font_metrics_test.cpp pins them). A glyph's strokes use
+// the same horizontal factor as its advance, so what is drawn fills what is measured.
+//
+// Vertically each font has a scale for its capitals, a depth for descenders (a share of that
+// scale) and a height it reports to layouts (TextHeight) that may stand above the capitals:
+// layouts that put a text's baseline one TextHeight below a frame line or under another line then
+// leave a blank row between them. The small font's descenders are short so that lines of its
+// size 5 set 13 pixels apart (the Maxwell figures) and a status line on the screen's last rows
+// keep whole descenders.
 //
 // Codes a stroked font has no glyph for draw nothing and take no room.
 
@@ -30,23 +40,48 @@ constexpr int kSmallBetaCode = 153;
 constexpr std::array<double, kMaxSize> kSizeFactor = {3.0 / 5, 2.0 / 3, 3.0 / 4, 1.0, 4.0 / 3,
                                                       5.0 / 3, 2.0,     5.0 / 2, 3.0, 4.0};
 
-enum CharClass { kBlank, kDigit, kCapital, kLowerCase, kComma, kPunctuation, kClassCount };
+enum CharClass {
+  kBlank,
+  kDigit,
+  kCapital,
+  kLowerCase,
+  kComma,
+  kSlash,
+  kOperator,  // + and =, whose Hershey glyphs are as wide as capitals
+  kPunctuation,
+  kClassCount
+};
 
 struct StrokedFont {
   const hershey::Face* face;
   std::array<double, kClassCount> horizontal;  // pixels per Hershey unit at size 4, by class
-  double vertical;                             // pixels per Hershey unit at size 4
+  double narrow_size5;                         // extra horizontal factor at size 5
+  double vertical;      // pixels per Hershey unit at size 4, capitals and above
+  double descender;     // share of the vertical scale below the baseline
+  int reported_height;  // Hershey units above the baseline that TextHeight reports
 };
 
 // Indexed by font number; entry 0 (the bitmap font) is unused.
 const std::array<StrokedFont, kFontCount> kStrokedFonts = {{
-    {nullptr, {}, 0.0},
+    {nullptr, {}, 1.0, 0.0, 0.0, 0},
     // triplex (rowmant): narrowed so the longest title fits the screen
-    {&hershey::kTriplexFace, {0.80, 0.80, 0.80, 0.80, 0.80, 0.80}, 1.15},
-    // small (rowmans): letters and digits narrower than the blank
-    {&hershey::kSmallFace, {0.3625, 0.325, 0.335, 0.34, 0.45, 0.285}, 0.3675},
-    // sans-serif (futural)
-    {&hershey::kSansFace, {0.90, 0.93, 0.93, 0.93, 0.93, 0.93}, 0.93},
+    {&hershey::kTriplexFace,
+     {0.80, 0.80, 0.80, 0.80, 0.80, 0.80, 0.80, 0.80},
+     1.0,
+     1.15,
+     1.0,
+     hershey::kCapHeight},
+    // small (rowmans): letters and digits narrower than the blank; reports the height of its
+    // brackets, which stand above the capitals
+    {&hershey::kSmallFace,
+     {0.3575, 0.34, 0.33, 0.345, 0.55, 0.26, 0.21, 0.30},
+     0.94,
+     0.33,
+     0.75,
+     25},
+    // sans-serif (futural): reports room for three more pixels above the capitals at size 1, so a
+    // first line placed one TextHeight under a thick frame line clears it
+    {&hershey::kSansFace, {0.90, 0.91, 0.91, 0.91, 0.91, 0.91, 0.91, 0.91}, 1.0, 0.93, 1.0, 27},
 }};
 
 CharClass char_class(unsigned char c) {
@@ -55,6 +90,8 @@ CharClass char_class(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || c == kCapitalDeltaCode) return kCapital;
   if ((c >= 'a' && c <= 'z') || c == kSmallBetaCode) return kLowerCase;
   if (c == ',') return kComma;
+  if (c == '/') return kSlash;
+  if (c == '+' || c == '=') return kOperator;
   return kPunctuation;
 }
 
@@ -87,6 +124,15 @@ int clamp_font(int font) { return std::clamp(font, 0, kFontCount - 1); }
 int clamp_size(int size) { return std::clamp(size, kMinSize, kMaxSize); }
 int round_px(double v) { return static_cast<int>(std::lround(v)); }
 
+// Pixels per Hershey unit of a stroked font at a size: across (times the class factor) and down.
+double across_scale(int font, int size) {
+  const double narrow = size == 5 ? kStrokedFonts[font].narrow_size5 : 1.0;
+  return kSizeFactor[size - 1] * narrow;
+}
+double down_scale(int font, int size) {
+  return kStrokedFonts[font].vertical * kSizeFactor[size - 1];
+}
+
 }  // namespace
 
 int TextWidth(int font, int size, std::string_view text) {
@@ -96,14 +142,21 @@ int TextWidth(int font, int size, std::string_view text) {
   const FontMetrics& glyphs = metrics()[font];
   double total = 0.0;
   for (unsigned char c : text) total += glyphs[c].advance;
-  return round_px(total * kSizeFactor[size - 1]);
+  return round_px(total * across_scale(font, size));
 }
 
 int TextHeight(int font, int size) {
   font = clamp_font(font);
   size = clamp_size(size);
   if (font == kBitmapFont) return kBitmapCell * size;
-  return round_px(hershey::kCapHeight * kStrokedFonts[font].vertical * kSizeFactor[size - 1]);
+  return round_px(kStrokedFonts[font].reported_height * down_scale(font, size));
+}
+
+int CapHeight(int font, int size) {
+  font = clamp_font(font);
+  size = clamp_size(size);
+  if (font == kBitmapFont) return kBitmapCell * size;
+  return round_px(hershey::kCapHeight * down_scale(font, size));
 }
 
 void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text, StrokeSink sink,
@@ -113,8 +166,9 @@ void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view tex
   if (font == kBitmapFont) return;
   const StrokedFont& stroked = kStrokedFonts[font];
   const FontMetrics& glyphs = metrics()[font];
-  const double size_factor = kSizeFactor[size - 1];
-  const double vertical = stroked.vertical * size_factor;
+  const double size_factor = across_scale(font, size);
+  const double vertical = down_scale(font, size);
+  const double below = vertical * stroked.descender;
 
   double advanced = 0.0;  // at size 4
   for (unsigned char c : text) {
@@ -135,7 +189,8 @@ void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view tex
         continue;
       }
       const int px = pen_x + round_px((vertex->x - glyph.left) * horizontal);
-      const int py = baseline_y + round_px((vertex->y - hershey::kBaseline) * vertical);
+      const int down = vertex->y - hershey::kBaseline;
+      const int py = baseline_y + round_px(down * (down > 0 ? below : vertical));
       if (have_last) sink(context, last_x, last_y, px, py);
       last_x = px;
       last_y = py;

@@ -18,19 +18,24 @@ inline constexpr int kMaxSize = 10;
 // sum of the advances before it, so widths of pieces add up with the whole.
 int TextWidth(int font, int size, std::string_view text);
 
-// Height in pixels used for layout (TextHeight): the capital height of a stroked font, 8 x size
-// for the bitmap font. It does not depend on the text.
+// Height in pixels used for layout (TextHeight): for a stroked font at least its capital height,
+// more where the font keeps room above its capitals; 8 x size for the bitmap font. It does not
+// depend on the text.
 int TextHeight(int font, int size);
+
+// Height in pixels of the capitals above the baseline (8 x size for the bitmap font): what
+// centring on a point centres.
+int CapHeight(int font, int size);
 
 // Receives one stroke segment in screen pixels.
 using StrokeSink = void (*)(void* context, int x1, int y1, int x2, int y2);
 
 // Stroked fonts (1-3): the strokes of text drawn with its left end at x and its baseline at
-// baseline_y. Capitals stand on baseline_y and their top row is baseline_y - TextHeight (within
+// baseline_y. Capitals stand on baseline_y and their top row is baseline_y - CapHeight (within
 // a pixel); descenders go below. Codes the font has no glyph for (control codes, codes above
 // 127 except the sans-serif font's 131 and 153) draw nothing and take no width.
-void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text,
-                 StrokeSink sink, void* context);
+void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text, StrokeSink sink,
+                 void* context);
 
 // Bitmap font (0): 8 rows of the character's 8x8 cell, bit 7 the leftmost pixel. Characters
 // outside 32..126 are blank.

@@ -134,6 +134,7 @@ void CloseGraph() {
 
 void ClearDevice() {
   state.frame.pixels.fill(0);
+  gfx::InkClearScreen();
   state.cp_x = 0;
   state.cp_y = 0;
 }
@@ -246,6 +247,7 @@ FillPattern GetFillPattern() { return state.user_pattern; }
 void PutPixel(int x, int y, int color) {
   if (!gfx::OnScreen(x, y)) return;
   gfx::PixelRow(y)[x] = static_cast<uint8_t>(color & 15);
+  gfx::InkErase(y, x, x);
 }
 
 int GetPixel(int x, int y) {

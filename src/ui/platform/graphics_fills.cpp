@@ -38,6 +38,7 @@ const uint8_t* PatternRowFor(int y) {
 }  // namespace
 
 void FillSpan(int y, int x1, int x2) {
+  InkErase(y, x1, x2);
   uint8_t* row = PixelRow(y);
   const uint8_t* pattern_row = PatternRowFor(y);
   if (pattern_row == nullptr) {

@@ -14,12 +14,18 @@ namespace {
 
 struct CopyPlot {
   uint8_t color;
-  void operator()(int x, int y) const { PixelRow(y)[x] = color; }
+  void operator()(int x, int y) const {
+    PixelRow(y)[x] = color;
+    InkDraw(x, y);
+  }
 };
 
 struct XorPlot {
   uint8_t color;
-  void operator()(int x, int y) const { PixelRow(y)[x] ^= color; }
+  void operator()(int x, int y) const {
+    PixelRow(y)[x] ^= color;
+    InkErase(y, x, x);
+  }
 };
 
 struct MarkPlot {
@@ -118,7 +124,9 @@ void CircleRing(int64_t cx, int64_t cy, int64_t r, uint8_t color) {
     if (fx * fx + fy * fy < (r - 2) * (r - 2)) return;
   }
   const auto plot = [&](int64_t x, int64_t y) {
-    if (OnScreen(x, y)) PixelRow(static_cast<int>(y))[x] = color;
+    if (!OnScreen(x, y)) return;
+    PixelRow(static_cast<int>(y))[x] = color;
+    InkDraw(static_cast<int>(x), static_cast<int>(y));
   };
   // The (up to) four distinct mirror images of (a, b) across both axes.
   const auto plot4 = [&](int64_t a, int64_t b) {
@@ -176,7 +184,10 @@ void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const Pen& pen) {
 
 using gfx::state;
 
-void Line(int x1, int y1, int x2, int y2) { gfx::DrawLine(x1, y1, x2, y2, gfx::CurrentLinePen()); }
+void Line(int x1, int y1, int x2, int y2) {
+  if (gfx::ink_owner != nullptr) gfx::BeginInkCall(false, {}, x1, y1, x2, y2);
+  gfx::DrawLine(x1, y1, x2, y2, gfx::CurrentLinePen());
+}
 
 void LineTo(int x, int y) {
   Line(state.cp_x, state.cp_y, x, y);
@@ -187,6 +198,7 @@ void LineTo(int x, int y) {
 void LineRel(int dx, int dy) { LineTo(state.cp_x + dx, state.cp_y + dy); }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
+  if (gfx::ink_owner != nullptr) gfx::BeginInkCall(false, {}, x1, y1, x2, y2);
   gfx::Pen pen = gfx::CurrentLinePen();
   const bool exclusive_or = pen.mode == gfx::PenMode::kXor;
   // In exclusive-or mode the corners (and, when thick, the bands where sides overlap) must be
@@ -209,6 +221,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
       if (marks[x] != 0) {
         row[x] ^= pen.color;
         marks[x] = 0;
+        gfx::InkErase(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x));
       }
     }
   }
@@ -224,6 +237,10 @@ void Circle(int x, int y, int radius) {
   const int64_t cx = gfx::ClampCoord(x);
   const int64_t cy = gfx::ClampCoord(y);
   const int64_t r = gfx::ClampCoord(radius);
+  if (gfx::ink_owner != nullptr) {
+    gfx::BeginInkCall(false, {}, static_cast<int>(cx - r), static_cast<int>(cy - r),
+                      static_cast<int>(cx + r), static_cast<int>(cy + r));
+  }
   const auto color = static_cast<uint8_t>(state.color);
   if (state.line.thickness == kThickWidth) {
     for (int64_t ring = std::max<int64_t>(0, r - 1); ring <= r + 1; ++ring) {

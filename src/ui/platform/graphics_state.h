@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
@@ -71,6 +72,28 @@ inline int64_t ClampCoord(int64_t v) {
 }
 
 void RecordError(int code = grError);
+
+// --- Ink trace (ink_trace.h) ---
+// While tracing, the call that owns each pixel (0: ground); nullptr while off, so every hook
+// below costs one untaken branch.
+extern uint32_t* ink_owner;
+extern uint32_t ink_call;  // the owner given to the pixels drawn now
+
+inline void InkDraw(int x, int y) {
+  if (ink_owner != nullptr) ink_owner[y * kScreenWidth + x] = ink_call;
+}
+inline void InkErase(int y, int x1, int x2) {
+  if (ink_owner == nullptr) return;
+  uint32_t* row = ink_owner + y * kScreenWidth;
+  for (int x = x1; x <= x2; ++x) row[x] = 0;
+}
+// Start of a public text or line call (only called while tracing).
+void BeginInkCall(bool text, std::string_view label, int x1, int y1, int x2 = 0, int y2 = 0);
+// A saved block keeps its owners; a copy put of it gives them back, any other put erases.
+void InkSaveBlock(const void* buffer, int64_t left, int64_t top, int64_t width, int64_t height);
+void InkPutBlock(const void* buffer, int64_t x, int64_t y, int64_t width, int64_t height,
+                 bool copy);
+void InkClearScreen();
 
 // How a line is put on the screen.
 enum class PenMode : uint8_t {

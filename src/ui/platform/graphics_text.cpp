@@ -4,10 +4,10 @@
 //
 // Placement at (x, y). Across: left starts the text at x, centre at x - width / 2, right at
 // x - width + 1 so that its last column is x. Down, for the stroked fonts: bottom puts the
-// baseline on y, top puts the capitals' top row on y (baseline y + height - 1), centre puts the
-// baseline at y + height / 2 so capitals are centred on y. For the bitmap font, whose cells are
-// 8n pixels high at size n: top puts the cell's top row on y, bottom its bottom row on y, centre
-// its top row on y - 4n.
+// baseline on y, top puts the top row of the text's height on y (baseline y + height - 1),
+// centre puts the baseline at y + capital height / 2 so capitals are centred on y. For the bitmap
+// font, whose cells are 8n pixels high at size n: top puts the cell's top row on y, bottom its
+// bottom row on y, centre its top row on y - 4n.
 //
 // Stroked text is drawn from each glyph's pixels, worked out once per font and size (the glyph
 // cache below), so a character costs a few stores per pixel instead of a line walk per stroke.
@@ -134,12 +134,18 @@ void DrawGlyphPixels(const CachedGlyph& glyph, int64_t pen_x, int64_t baseline, 
       baseline + glyph.bottom < kScreenHeight) {
     const int64_t origin = baseline * kScreenWidth + pen_x;
     for (; pixel != end; ++pixel) frame[origin + pixel->dy * kScreenWidth + pixel->dx] = color;
+    if (gfx::ink_owner == nullptr) return;
+    for (pixel = glyph_cache.pool.data() + glyph.first; pixel != end; ++pixel) {
+      gfx::ink_owner[origin + pixel->dy * kScreenWidth + pixel->dx] = gfx::ink_call;
+    }
     return;
   }
   for (; pixel != end; ++pixel) {
     const int64_t x = pen_x + pixel->dx;
     const int64_t y = baseline + pixel->dy;
-    if (gfx::OnScreen(x, y)) frame[y * kScreenWidth + x] = color;
+    if (!gfx::OnScreen(x, y)) continue;
+    frame[y * kScreenWidth + x] = color;
+    gfx::InkDraw(static_cast<int>(x), static_cast<int>(y));
   }
 }
 
@@ -174,6 +180,9 @@ void PaintBlock(int64_t x, int64_t y, int n, uint8_t color) {
   for (int64_t row = top; row <= bottom; ++row) {
     std::memset(gfx::PixelRow(static_cast<int>(row)) + left, color,
                 static_cast<size_t>(right - left + 1));
+    if (gfx::ink_owner == nullptr) continue;
+    for (int64_t x = left; x <= right; ++x)
+      gfx::InkDraw(static_cast<int>(x), static_cast<int>(row));
   }
 }
 
@@ -204,6 +213,7 @@ void DrawBitmapText(int64_t x0, int64_t y, std::string_view text) {
 
 void DrawText(int x, int y, std::string_view text) {
   if (text.empty()) return;
+  if (gfx::ink_owner != nullptr) gfx::BeginInkCall(true, text, x, y);
   const int width = TextWidth(text);
   int64_t x0 = x;
   if (state.text.horiz == kCenterText) x0 = int64_t{x} - width / 2;
@@ -212,10 +222,11 @@ void DrawText(int x, int y, std::string_view text) {
     DrawBitmapText(x0, y, text);
     return;
   }
-  const int height = TextHeight(text);
   int64_t baseline = y;  // kBottomText
-  if (state.text.vert == kTopText) baseline = int64_t{y} + height - 1;
-  if (state.text.vert == kCenterText) baseline = int64_t{y} + height / 2;
+  if (state.text.vert == kTopText) baseline = int64_t{y} + TextHeight(text) - 1;
+  if (state.text.vert == kCenterText) {
+    baseline = int64_t{y} + fonts::CapHeight(state.text.font, state.text.size) / 2;
+  }
   DrawStrokedText(static_cast<int>(gfx::ClampCoord(x0)),
                   static_cast<int>(gfx::ClampCoord(baseline)), text,
                   static_cast<uint8_t>(state.color));
