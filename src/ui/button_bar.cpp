@@ -2,12 +2,15 @@
 // press; the poll; the ready-made bars.
 #include "ui/button_bar.h"
 
+#include <cstdint>
+
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
 #include "ui/mouse.h"
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/timing.h"
 #include "ui/screen.h"
 #include "ui/sound_status.h"
 #include "ui/tones.h"
@@ -20,6 +23,60 @@ namespace {
 
 constexpr int kButtonHeight = 28;
 constexpr int kRowGap = 14;
+
+// A mouse press held on a button repeats like a keyboard key: one step when it begins, more after
+// it has been held this long, then one every kPressRepeatMs, whether or not the sound (and with
+// it each step's click) is on.
+constexpr int64_t kPressRepeatDelayMs = 400;
+constexpr int64_t kPressRepeatMs = 100;
+
+// The mouse press under way on this bar. It belongs to the button where it began; once it leaves
+// that button, or began on none, it steps no more until all mouse buttons are up.
+struct HeldPress {
+  int button = 0;
+  bool spent = false;
+  int64_t next_step_ms = 0;
+};
+HeldPress held_press;
+
+// The button a press of this state at (x, y) is on, 0 for none.
+int pressed_button(int x, int y, int buttons) {
+  if (!IsClick(buttons)) return 0;
+  for (int n = 1; n <= kButtonCount; ++n) {
+    const BoxRect& r = ButtonRect[n];
+    if (r.Left < x && x < r.Right && r.Top < y && y < r.Bottom && ButtonActive[n] != 0) return n;
+  }
+  return 0;
+}
+
+// The button this reading of the mouse steps, 0 for none.
+int press_step(int x, int y, int buttons) {
+  if (buttons == 0) {
+    held_press = HeldPress{};
+    return 0;
+  }
+  if (held_press.spent) return 0;
+  const int n = pressed_button(x, y, buttons);
+  const int64_t now = Millis();
+  if (held_press.button == 0) {
+    if (n == 0) {
+      held_press.spent = true;
+      return 0;
+    }
+    held_press.button = n;
+    held_press.next_step_ms = now + kPressRepeatDelayMs;
+    return n;
+  }
+  if (n != held_press.button) {
+    held_press.spent = true;
+    return 0;
+  }
+  if (now < held_press.next_step_ms) return 0;
+  // On schedule while the polls keep up; after a long step (a tone) from now, never in a burst.
+  held_press.next_step_ms += kPressRepeatMs;
+  if (held_press.next_step_ms <= now) held_press.next_step_ms = now + kPressRepeatMs;
+  return n;
+}
 
 bool is_button(int n) { return n >= 1 && n <= kButtonCount; }
 
@@ -168,6 +225,7 @@ void DrawButtonBar(TextLines labels, ButtonFlags active) {
     OutTextXY((r.Right - r.Left) / 2 + r.Left, (r.Bottom - r.Top) / 2 + r.Top, labels[n]);
   }
 
+  held_press = HeldPress{};
   if (MousePresent) {
     ShowMouse();
     // A press still held from the screen before counts for this bar only after a release.
@@ -214,14 +272,9 @@ int16_t PollButtonBar() {
   if (MousePresent) {
     int x = 0, y = 0, buttons = 0;
     ReadControlMouse(&x, &y, &buttons);
-    if (IsClick(buttons)) {
-      for (int n = 1; n <= kButtonCount; ++n) {
-        const BoxRect& r = ButtonRect[n];
-        if (r.Left < x && x < r.Right && r.Top < y && y < r.Bottom && ButtonActive[n] != 0) {
-          result = static_cast<int16_t>(n);
-          ShowButtonPress(n);
-        }
-      }
+    if (const int n = press_step(x, y, buttons); n != 0) {
+      result = static_cast<int16_t>(n);
+      ShowButtonPress(n);
     }
   }
   if (!KeyPressed()) return result;

@@ -5,8 +5,9 @@
 // calls PollButtonBar once per turn of its loop. The three ready-made bars serve page turning.
 //
 // One click acts once: a mouse button already down when DrawButtonBar runs counts for
-// this bar only after all buttons have been up once. Within one bar a held press reports its
-// button on every poll (held "HEAVIER"/"LIGHTER" keep counting).
+// this bar only after all buttons have been up once. Within one bar a held press repeats like a
+// keyboard key: its button is reported once on the press, then after 0.4 s held ten times a
+// second (held "HEAVIER"/"LIGHTER" keep counting, at the same rate with the sound on or off).
 #pragma once
 
 #include <array>
@@ -70,7 +71,8 @@ void SetButtonColors();
 // ButtonLabel and ButtonActive themselves.
 void DrawButtonBar(TextLines labels, ButtonFlags active);
 // Never waits: at most one mouse press and one key. Returns 0 (nothing), 1..6 (a button was
-// pressed by mouse, Enter, Space or Esc) or 65..127 (a typed character, letters upper-cased).
+// pressed by mouse, or a held press repeated, or Enter, Space or Esc) or 65..127 (a typed
+// character, letters upper-cased).
 // Handles the focus keys, PgUp/PgDn, F1 (help box) and Ctrl+S (sound toggle) itself. A poll that
 // drew leaves the drawing state as the last look left it.
 int16_t PollButtonBar();

@@ -88,16 +88,30 @@ TEST(MaxwellPages, MassLimitsPlayTheSweepToneAndRedrawTheMassLine) {
   }
 }
 
-TEST(MaxwellPages, AHeldPressChangesTheMassOnEveryPoll) {
-  ProgramDriver driver;
-  OpenExperiment(driver).Mouse(kMiddleX, kUpperY, 1).Wait(20).Mouse(kMiddleX, kUpperY, 0);
-  driver.Check([] {
-    EXPECT_GE(HeavyMass, 10 + 20);
-    EXPECT_LE(HeavyMass, 10 + 25);
-  });
-  driver.Key(keys::kEscape);
-  driver.Run();
-  EXPECT_TRUE(driver.AllStepsDone());
+TEST(MaxwellPages, AClickOnHeavierAddsOneAHeldPressRepeatsSoundOnOrOff) {
+  struct Case {
+    int polls;  // the press lasts one more poll than these
+    bool sound;
+    int least, most;
+  };
+  const Case cases[] = {
+      {15, true, 1, 1},    // about 100 ms and the click
+      {15, false, 1, 1},   // 100 ms
+      {210, false, 11, 12},  // 1.4 s: the press, then 400, 500, ... ms
+  };
+  for (const Case& c : cases) {
+    ProgramDriver driver;
+    OpenExperiment(driver);
+    if (!c.sound) driver.Key(keys::kCtrlS);
+    driver.Mouse(kMiddleX, kUpperY, 1).Wait(c.polls).Mouse(kMiddleX, kUpperY, 0);
+    driver.Check([&c] {
+      EXPECT_GE(HeavyMass, 10 + c.least) << c.polls << " polls, sound " << c.sound;
+      EXPECT_LE(HeavyMass, 10 + c.most) << c.polls << " polls, sound " << c.sound;
+    });
+    driver.Key(keys::kEscape);
+    driver.Run();
+    EXPECT_TRUE(driver.AllStepsDone());
+  }
 }
 
 TEST(MaxwellPages, PauseFreezesTheBoxAndTheCounter) {

@@ -16,6 +16,7 @@
 #include "ui/platform/devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/timing.h"
 #include "ui/screen.h"
 
 namespace {
@@ -547,11 +548,62 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"LowerRowActive", 316, 446, 1, 5}, MouseCase{"BetweenButtons", 217, 404, 1, 0}),
     [](const ::testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ButtonBarTest, HeldPressReportsOnEveryPollWithAFlash) {
+// Polls the bar with HEAVIER held for held_ms of virtual time, then released; the times of the
+// reports, from the press.
+std::vector<int64_t> HeavierReports(headless::HeadlessDevice& device, int64_t held_ms) {
+  device.SetMouse(316, 404, 1);
+  const int64_t start = platform::Millis();
+  std::vector<int64_t> reports;
+  while (platform::Millis() - start < held_ms) {
+    const int64_t at = platform::Millis() - start;
+    if (ui::PollButtonBar() == 2) reports.push_back(at);
+  }
+  device.SetMouse(316, 404, 0);
+  for (int i = 0; i < 100; ++i) {
+    if (ui::PollButtonBar() != 0) reports.push_back(-1);  // nothing once released
+  }
+  return reports;
+}
+
+TEST_F(ButtonBarTest, HeldPressStepsLikeAKeyboardKeySoundOnOrOff) {
+  // One step on the press; after 0.4 s ten a second.
+  const std::pair<int64_t, size_t> cases[] = {{100, 1}, {399, 1}, {450, 2}, {1400, 11}};
+  for (bool sound : {true, false}) {
+    for (const auto& [held_ms, steps] : cases) {
+      DrawSetupBar();
+      ui::SoundOn = sound;
+      const std::vector<int64_t> reports = HeavierReports(device, held_ms);
+      const std::string what = std::to_string(held_ms) + " ms, sound " + (sound ? "on" : "off");
+      ASSERT_EQ(reports.size(), steps) << what;
+      EXPECT_LE(reports[0], 7) << what << ": the press steps at once";
+      for (size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_NEAR(reports[i], 300 + 100 * static_cast<int64_t>(i), 7) << what << ", step " << i;
+      }
+      EXPECT_EQ(device.Tones().size(), sound ? 2 * steps : 0u) << what << ": a click per step";
+    }
+  }
+}
+
+TEST_F(ButtonBarTest, APressBelongsToTheButtonWhereItBegan) {
   DrawSetupBar();
   device.SetMouse(316, 404, 1);  // HEAVIER
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(ui::PollButtonBar(), 2) << i;
-  EXPECT_EQ(device.Tones().size(), 10u) << "a click with every report";
+  EXPECT_EQ(ui::PollButtonBar(), 2);
+  device.SetMouse(118, 404, 1);  // slid onto LIGHTER, still held
+  device.Wait(1000);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(ui::PollButtonBar(), 0) << i;
+  device.SetMouse(316, 404, 1);  // back on HEAVIER: that press has ended
+  device.Wait(1000);
+  EXPECT_EQ(ui::PollButtonBar(), 0);
+  device.SetMouse(100, 300, 0);
+  EXPECT_EQ(ui::PollButtonBar(), 0);
+  device.SetMouse(100, 300, 1);  // a press that begins on no button
+  EXPECT_EQ(ui::PollButtonBar(), 0);
+  device.SetMouse(118, 404, 1);
+  EXPECT_EQ(ui::PollButtonBar(), 0) << "slid onto a button: no press of it";
+  device.SetMouse(118, 404, 0);
+  EXPECT_EQ(ui::PollButtonBar(), 0);
+  device.SetMouse(118, 404, 1);
+  EXPECT_EQ(ui::PollButtonBar(), 1) << "a fresh press on LIGHTER";
 }
 
 TEST_F(ButtonBarTest, MousePressElsewhereLeavesExactlyOneFocusLook) {
@@ -569,14 +621,19 @@ TEST_F(ButtonBarTest, MousePressElsewhereLeavesExactlyOneFocusLook) {
 
 TEST_F(ButtonBarTest, KeyInTheSamePollAsAPress) {
   DrawSetupBar();
-  device.SetMouse(118, 404, 1);
-  device.PushKey('q');
-  EXPECT_EQ(ui::PollButtonBar(), 'Q') << "a letter replaces the press";
-  device.PushExtendedKey(keys::kRight);
-  EXPECT_EQ(ui::PollButtonBar(), 1) << "a focus key leaves the press's result";
+  // Each a fresh press of LIGHTER with a key waiting.
+  auto press_with = [&](std::vector<int> codes) {
+    device.SetMouse(118, 404, 0);
+    EXPECT_EQ(ui::PollButtonBar(), 0);
+    device.SetMouse(118, 404, 1);
+    for (int code : codes) device.PushKey(code);
+    return ui::PollButtonBar();
+  };
+  EXPECT_EQ(press_with({'q'}), 'Q') << "a letter replaces the press";
+  EXPECT_EQ(press_with({keys::kExtended, keys::kRight}), 1)
+      << "a focus key leaves the press's result";
   EXPECT_EQ(ui::ButtonFocus, 2);
-  device.PushKey(keys::kEscape);
-  EXPECT_EQ(ui::PollButtonBar(), 5);
+  EXPECT_EQ(press_with({keys::kEscape}), 5);
 }
 
 // --- Fonts
@@ -796,7 +853,8 @@ TEST_F(ButtonBarTest, ScriptedClicksBehaveAsBefore) {
 TEST_F(ButtonBarTest, PressHeldWithinOneBarKeepsCounting) {
   DrawSetupBar();
   ScriptedPolls script(device);
-  script.Mouse(316, 404, 1).Wait(30).Mouse(316, 404, 0).Wait(5);  // hold HEAVIER
+  // Hold HEAVIER for 150 polls: a second of poll slots and the steps' clicks.
+  script.Mouse(316, 404, 1).Wait(150).Mouse(316, 404, 0).Wait(5);
   int heavier = 0;
   try {
     while (true) {
@@ -804,8 +862,9 @@ TEST_F(ButtonBarTest, PressHeldWithinOneBarKeepsCounting) {
     }
   } catch (const platform::ProgramExit&) {
   }
-  EXPECT_GE(heavier, 30);
-  EXPECT_LE(heavier, 32);
+  // The press, then 400, 500, ... up to about 1.3 s (the clicks take time too).
+  EXPECT_GE(heavier, 9);
+  EXPECT_LE(heavier, 12);
 }
 
 TEST_F(ButtonBarTest, PressHeldWhenTheBarIsDrawnCountsOnlyAfterARelease) {
@@ -817,7 +876,7 @@ TEST_F(ButtonBarTest, PressHeldWhenTheBarIsDrawnCountsOnlyAfterARelease) {
   EXPECT_EQ(ui::PollButtonBar(), 0);
   device.SetMouse(316, 404, 1);
   EXPECT_EQ(ui::PollButtonBar(), 2);
-  EXPECT_EQ(ui::PollButtonBar(), 2);
+  EXPECT_EQ(ui::PollButtonBar(), 0) << "held, it repeats only after 0.4 s";
 }
 
 TEST_F(ButtonBarTest, KeysActWhileAHeldPressIsIgnored) {
