@@ -99,9 +99,18 @@ TEST(SdlTypedText, PrintableAsciiAsTypedOthersSkipped) {
   };
   for (const Case& c : cases) {
     platform::KeyFifo fifo;
-    PushTypedText(c.text, fifo);
+    PushTypedText(c.text, false, fifo);
     EXPECT_EQ(Drain(fifo), c.codes) << c.text;
   }
+}
+
+TEST(SdlKeyFifo, AnAutoRepeatCarriesTheRepeatFlagOnItsFirstByte) {
+  platform::KeyFifo fifo;
+  PushTypedText("h", true, fifo);
+  fifo.Push(platform::DosKey{true, keys::kDown, true});
+  fifo.Push(platform::DosKey{true, keys::kDown});
+  EXPECT_EQ(Drain(fifo), (std::vector<int>{'h' | keys::kRepeatFlag, 0 | keys::kRepeatFlag,
+                                           keys::kDown, 0, keys::kDown}));
 }
 
 TEST(SdlKeyFifo, HoldsSixteenKeysCountingExtendedKeysOnce) {

@@ -4,8 +4,10 @@
 #   1280x1024 screen) and shows the main menu exactly as the headless device draws it, scaled;
 # - idle in the main menu it sleeps rather than spins (a lenient bound; the figure is measured
 #   over 10 s for the README);
-# - Down sent to the window moves the menu's focus; Esc ends the program with exit code 0, and
-#   nothing was written on standard error (no audio library noise on a machine without sound);
+# - Down sent to the window moves the menu's focus; Esc held down for two seconds in a topic
+#   menu leaves that menu only (its auto-repeats do not reach the main menu); Esc ends the
+#   program with exit code 0, and nothing was written on standard error (no audio library noise
+#   on a machine without sound);
 # - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0.
 # Needs xvfb-run (xvfb), xdotool and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
@@ -37,10 +39,10 @@ cmp -s "$scratch/no_display.txt" "$scratch/no_display_expected.txt" ||
   fail "without a display thermo printed: $(cat "$scratch/no_display.txt")"
 
 # --- The expected pictures, from the headless device ---------------------------------------------
-printf 'snap %s\nkey Down\nsnap %s\n' "$scratch/menu_expected.png" "$scratch/menu_down_expected.png" \
-  > "$scratch/menu.script"
+printf 'snap %s\nkey Down\nsnap %s\nkey 5\nkey Esc\nsnap %s\n' "$scratch/menu_expected.png" \
+  "$scratch/menu_down_expected.png" "$scratch/menu_left_expected.png" > "$scratch/menu.script"
 timeout 60 "$script_binary" "$scratch/menu.script" 2> /dev/null
-[ -f "$scratch/menu_down_expected.png" ] || fail "thermo-script made no snapshots"
+[ -f "$scratch/menu_left_expected.png" ] || fail "thermo-script made no snapshots"
 
 # --- The real window -----------------------------------------------------------------------------
 cat > "$scratch/in_x.sh" << 'EOF'
@@ -123,6 +125,14 @@ used=$(($(cpu_ticks) - before))
 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
 xdotool key Down
 await_picture menu_down "menu_down_expected.png"
+xdotool key 5
+sleep 0.5
+xdotool keydown Escape
+sleep 2
+xdotool keyup Escape
+sleep 0.5
+kill -0 "$pid" 2> /dev/null || fail "Esc held in a topic menu ended the program"
+await_picture menu_left "menu_left_expected.png"
 xdotool key Escape
 expect_exit Esc
 # Nothing on standard error, sound card or not.
@@ -132,7 +142,7 @@ start_thermo
 await_picture menu_again "menu_expected.png"
 kill -TERM "$pid"
 expect_exit "a quit request"
-echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, Esc and quit ended with 0"
+echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, held Esc left one menu, Esc and quit ended with 0"
 EOF
 
 env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \

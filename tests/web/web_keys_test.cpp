@@ -94,5 +94,22 @@ TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
   }
 }
 
+TEST(WebKeys, AnAutoRepeatIsTheSameKeyMarkedAsARepeat) {
+  const KeyCase cases[] = {
+      {"Esc", "Escape", 0, 0, {}},          {"Down", "ArrowDown", 0, 0, {}},
+      {"letter", "KeyH", 'h', 0, {}},       {"Ctrl+S", "KeyS", 's', kCtrlHeld, {}},
+      {"not ours", "F5", 0, 0, {}},         {"full screen", "Enter", 0, kAltHeld, {}},
+  };
+  for (const KeyCase& c : cases) {
+    const WebKeyMeaning press = TranslateWebKey(c.code, c.typed, c.modifiers);
+    const WebKeyMeaning repeat = TranslateWebKey(c.code, c.typed, c.modifiers | kAutoRepeat);
+    EXPECT_FALSE(press.key.repeat) << c.name;
+    EXPECT_EQ(repeat.kind, press.kind) << c.name;
+    EXPECT_EQ(repeat.key.code, press.key.code) << c.name;
+    EXPECT_EQ(repeat.key.extended, press.key.extended) << c.name;
+    EXPECT_EQ(repeat.key.repeat, press.kind == WebKeyPress::kKey) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace web

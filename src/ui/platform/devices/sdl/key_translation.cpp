@@ -77,11 +77,11 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   return KeyPressMeaning{};
 }
 
-void PushTypedText(std::string_view utf8, platform::KeyFifo& fifo) {
+void PushTypedText(std::string_view utf8, bool repeat, platform::KeyFifo& fifo) {
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     // Bytes of multi-byte characters are all 0x80 or above, so they are skipped with them.
-    if (byte >= 32 && byte < 127) fifo.Push(Plain(byte));
+    if (byte >= 32 && byte < 127) fifo.Push(platform::DosKey{false, byte, repeat});
   }
 }
 

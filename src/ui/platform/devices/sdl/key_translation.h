@@ -27,8 +27,9 @@ struct KeyPressMeaning {
 // (SDL_Keymod bits).
 KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
 
-// Pushes the printable ASCII characters of a UTF-8 text input event, one key each; other
-// characters have no DOS code here and are skipped.
-void PushTypedText(std::string_view utf8, platform::KeyFifo& fifo);
+// Pushes the printable ASCII characters of a UTF-8 text input event, one key each, marked as
+// auto-repeats when the key press that typed them was one; other characters have no DOS code
+// here and are skipped.
+void PushTypedText(std::string_view utf8, bool repeat, platform::KeyFifo& fifo);
 
 }  // namespace sdl

@@ -164,12 +164,20 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
           needs_render_ = true;
         }
       } else if (meaning.kind == KeyPress::kKey) {
-        keys_.Push(meaning.key);
+        platform::DosKey key = meaning.key;
+        key.repeat = event.key.repeat != 0;
+        keys_.Push(key);
       }
+      // The text a key types follows its key event; it repeats when that event does.
+      text_repeats_ = event.key.repeat != 0;
       break;
     }
+    case SDL_KEYUP:
+      text_repeats_ = false;
+      break;
     case SDL_TEXTINPUT:
-      PushTypedText(event.text.text, keys_);
+      PushTypedText(event.text.text, text_repeats_, keys_);
+      text_repeats_ = false;
       break;
     case SDL_MOUSEMOTION:
       if (warp_pending_ && event.motion.x == warp_x_ && event.motion.y == warp_y_) {

@@ -91,6 +91,7 @@ class SdlDevice : public platform::Device {
   platform::KeyFifo keys_;
   platform::MouseModel mouse_;
   int mouse_buttons_ = 0;         // buttons held, from SDL events
+  bool text_repeats_ = false;     // the text input to come is a held key's auto-repeat
   bool warp_pending_ = false;     // a warp's own motion event is still to come
   int warp_x_ = 0, warp_y_ = 0;   // window point of that warp
   bool close_requested_ = false;  // latched: every poll and wait from now on ends the program

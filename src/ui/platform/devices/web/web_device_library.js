@@ -95,8 +95,10 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var typed = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+      // 16: the keyboard's auto-repeat of a held key, which counts only on the screen that saw
+      // the press.
       var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-                      (e.metaKey ? 8 : 0);
+                      (e.metaKey ? 8 : 0) | (e.repeat ? 16 : 0);
       var meaning = thermoWeb.deliverKey(code, typed, modifiers);
       if (meaning !== 0) e.preventDefault();
       if (meaning === 2 && !e.repeat && Module['toggleFullscreen']) Module['toggleFullscreen']();

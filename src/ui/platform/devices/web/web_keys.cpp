@@ -40,14 +40,12 @@ bool CursorKey(std::string_view code, bool typed_something, platform::DosKey* ke
   return false;
 }
 
-}  // namespace
-
 // The tutorial reads characters (digits choose menu lines and answers, letters press bar
 // buttons), Enter, Esc, the cursor keys, PgUp, PgDn, F1 and Ctrl+S, and nothing else: every
 // other key, and every Alt, Ctrl or Meta combination but Ctrl+S, keeps what the browser does
 // with it (F5 reloads, Ctrl+L and Alt+D reach the address bar, Tab moves between the page's
 // controls).
-WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
+WebKeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
   const bool shift = (modifiers & kShiftHeld) != 0;
   const bool ctrl = (modifiers & kCtrlHeld) != 0;
   const bool alt = (modifiers & kAltHeld) != 0;
@@ -68,6 +66,14 @@ WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
   if (CursorKey(code, typed != 0, &cursor)) return Deliver(cursor);
   if (types_ascii) return Deliver(Plain(typed));
   return WebKeyMeaning{};
+}
+
+}  // namespace
+
+WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
+  WebKeyMeaning meaning = TranslatePress(code, typed, modifiers & ~kAutoRepeat);
+  meaning.key.repeat = meaning.kind == WebKeyPress::kKey && (modifiers & kAutoRepeat) != 0;
+  return meaning;
 }
 
 }  // namespace web

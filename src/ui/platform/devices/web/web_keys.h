@@ -21,6 +21,8 @@ inline constexpr int kShiftHeld = 1;
 inline constexpr int kCtrlHeld = 2;
 inline constexpr int kAltHeld = 4;
 inline constexpr int kMetaHeld = 8;
+// Not a modifier: the press is the keyboard's auto-repeat of a key held down (KeyboardEvent.repeat).
+inline constexpr int kAutoRepeat = 16;
 
 // What a key press means: a key for the program, the full-screen toggle (never delivered), or
 // nothing for the program (the browser keeps its default action).
@@ -34,7 +36,7 @@ struct WebKeyMeaning {
 
 // code: KeyboardEvent.code ("KeyA", "ArrowUp", "Numpad7", ...); typed: the character the press
 // types (KeyboardEvent.key when it is one UTF-16 unit), 0 when it types none; modifiers: the
-// k...Held bits.
+// k...Held bits and kAutoRepeat, which marks the key delivered as a repeat.
 WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers);
 
 }  // namespace web
