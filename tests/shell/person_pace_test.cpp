@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/main_menu.h"
+#include "ui/button_bar.h"
 #include "ui/menu.h"
 #include "ui/platform/device.h"
 #include "ui/platform/devices/headless/headless_device.h"
@@ -93,6 +94,18 @@ TEST(HeldKeys, AKeyHeldAcrossAChangeOfScreenActsOnceAndRepeatsWithinOne) {
         << c.what << ": the focus frame on the screen";
     EXPECT_EQ(PixelOf(outcome, 200, 126) == 9, c.help_box) << c.what << ": the help box";
   }
+}
+
+TEST(HeldKeys, ALetterHeldOnABarKeepsActing) {
+  // The van der Waals explorer: "H" warms by one step a press.
+  const std::string explorer = "type 233\nkey Enter\nkey Enter\nkey Enter\n";
+  const Outcome once = RunScript(explorer + "key H\nwait 3\n");
+  const Outcome twice = RunScript(explorer + "key H\nkey H\nwait 3\n");
+  const Outcome held = RunScript(explorer + "hold H 1500\nwait 3\n");
+  ASSERT_EQ(ui::ButtonLabel[1], "H Hotter");
+  EXPECT_NE(once.pixels, twice.pixels) << "each press shows on the readout";
+  EXPECT_NE(held.pixels, once.pixels) << "the repeats warmed it further";
+  EXPECT_NE(held.pixels, twice.pixels);
 }
 
 }  // namespace
