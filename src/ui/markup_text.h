@@ -24,7 +24,7 @@ void OutTextSpaced(std::string_view text, const TextStyle& style);
 // style's colour, font and size (its justification is ignored; left/bottom stays in force
 // afterwards). Bold draws the whole text a second time one pixel to the left. A marker that is
 // the last character has nothing to move and is dropped. Hides the pointer while it draws and
-// discards waiting keys at the end, as every drawing helper does.
+// discards stale keys at the end, as every drawing helper does.
 void DrawMarkupText(std::string_view text, int x, int y, const TextStyle& style);
 // The same drawing without the helper's frame: the pointer, the saved settings and waiting keys
 // are left alone. For controls that draw labels inside their own drawing or in a poll, where a

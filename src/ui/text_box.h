@@ -10,7 +10,7 @@ inline constexpr int kTextBoxLines = 10;  // lines 11..16 of the list are never 
 // Draws lines 1..10 of the list in a filled, framed box. The box takes its width from the
 // longest line (four average character widths wider) and ends one blank line below the last
 // filled line: the lines drawn run from 1 up to the first empty line that is followed by another
-// empty one, or to line 10. Hides the pointer meanwhile and discards waiting keys at the end.
+// empty one, or to line 10. Hides the pointer meanwhile and discards stale keys at the end.
 // A list whose lines 1..10 are all empty draws nothing.
 void DrawTextBox(const TextLines& lines, int x, int y, const TextStyle& style,
                  const FrameStyle& frame);
