@@ -1,8 +1,8 @@
 // Legibility of every screen: the whole program is walked with the ink trace on, and on each
 // screen no text may run into another text, a frame or an axis it does not belong to. Every menu
 // and notice page, the help box and the status line, every page and state of the three
-// activities, the explorer at both ends of its range and the Maxwell figures at the heaviest
-// mass are looked at. The few contacts the pages' own coordinates force are listed with reasons.
+// activities, the explorer at both ends of its range and the Maxwell figures at their widest
+// are looked at. The few contacts the pages' own coordinates force are listed with reasons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "expansion/fluid_problem.h"
+#include "maxwell/gas_engine.h"
+#include "maxwell/speed_histogram.h"
 #include "shell/menu_tree.h"
 #include "support/screen_fixture.h"
 #include "ui/answer_panel.h"
@@ -202,14 +204,38 @@ TEST(Layout, FluidProblemPagesWithTheWidestAndNarrowestNumbers) {
   }
 }
 
+// The "Avg. Speed" and "Avg. Energy" figures of one kind as the run's redraws write them.
+struct Figures {
+  double speed = 0.0;
+  double energy = 0.0;
+};
+
+Figures FiguresOf(const maxwell::MoleculeSet& set, int mass) {
+  const maxwell::SpeedTally tally = maxwell::TallySpeeds(set, 0.0);
+  return {tally.sum_speed / tally.count, 0.5 * mass * tally.sum_squares / tally.count};
+}
+
+// The widest figures come at mass 200: the heavy energy has seven digits at the start, and once
+// the light molecules have taken their half of it their speed has four digits and their energy
+// six.
 TEST(Layout, MaxwellPagesAtTheHeaviestMass) {
   LayoutWalk walk;
   walk.Type("542").Screen("Maxwell introduction");
   walk.Ext(keys::kLeft).Repeat(keys::kEnter, 190).Screen("Maxwell introduction at mass 200");
   walk.Ext(keys::kRight).Key(keys::kEnter);
   walk.driver.Wait(400);
+  walk.driver.Check([] {
+    EXPECT_GE(FiguresOf(maxwell::HeavyMolecules, 200).energy, 1e6) << "seven-digit heavy energy";
+  });
   walk.Screen("Maxwell run at mass 200");
   walk.Ext(keys::kF1).Screen("help box over the run").Key(keys::kSpace);
+  walk.driver.Wait(10000);
+  walk.driver.Check([] {
+    const Figures light = FiguresOf(maxwell::LightMolecules, 1);
+    EXPECT_GE(light.speed, 1000) << "four-digit light speed";
+    EXPECT_GE(light.energy, 1e5) << "six-digit light energy";
+  });
+  walk.Screen("Maxwell run at mass 200, settled");
   walk.Ext(keys::kLeft).Key(keys::kEnter).Screen("Maxwell run paused");
   walk.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);
   walk.Run();
