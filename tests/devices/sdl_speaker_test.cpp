@@ -1,7 +1,15 @@
-// The desktop speaker's waveform, generated as the audio callback does: in 256-sample buffers.
+// The desktop speaker's waveform, generated as the audio callback does: in 256-sample buffers;
+// and the speaker itself, through SDL's disk output.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ui/platform/devices/sdl/speaker_audio.h"
@@ -85,6 +93,99 @@ TEST(SdlSquareWave, SilentForNoToneAndForFrequenciesItCannotPlay) {
     Play(wave, freq, kBuffer * 2, s);
     for (float v : s) ASSERT_EQ(v, 0.0f) << freq << " Hz";
   }
+}
+
+// SDL's disk output writes the samples it is given to a file, at the pace of a sound card.
+class SpeakerThroughDiskOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = ::testing::TempDir() + "thermo_speaker_disk_output.raw";
+    std::remove(file_.c_str());
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    std::remove(file_.c_str());
+  }
+
+  // The tones heard, in order: for each, the half-period in samples (24 for 1000 Hz at 48 kHz)
+  // and how many half-periods of it were played. Half-periods of other lengths (where a tone
+  // ramps or changes) are left out.
+  std::vector<std::pair<int, int>> TonesHeard() const {
+    std::ifstream in(file_, std::ios::binary);
+    std::vector<float> s;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) s.push_back(v);
+    std::vector<std::pair<int, int>> tones;
+    for (size_t i = 0; i < s.size();) {
+      const int sign = s[i] > 0.0f ? 1 : s[i] < 0.0f ? -1 : 0;
+      size_t end = i;
+      while (end < s.size() && (s[end] > 0.0f ? 1 : s[end] < 0.0f ? -1 : 0) == sign) ++end;
+      const int length = static_cast<int>(end - i);
+      i = end;
+      if (sign == 0) continue;
+      for (int half_period : {12, 24, 48}) {
+        if (std::abs(length - half_period) > 1) continue;
+        if (tones.empty() || tones.back().first != half_period) tones.emplace_back(half_period, 0);
+        ++tones.back().second;
+      }
+    }
+    return tones;
+  }
+
+  std::string file_;
+};
+
+TEST_F(SpeakerThroughDiskOutput, TonesAskedForBeforeTheOutputOpenedAreHeardOnceItIs) {
+  using namespace std::chrono_literals;
+  {
+    SpeakerAudio speaker;
+    // A click (1000 Hz, then 500 Hz, 15 ms each) while the output is still being looked for.
+    speaker.ToneStart(1000);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStart(500);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStop();
+    std::this_thread::sleep_for(60ms);
+    if (!speaker.Open()) GTEST_SKIP() << "this SDL has no disk output";
+    std::this_thread::sleep_for(150ms);
+    // Once open, tones sound as they are asked for.
+    speaker.ToneStart(2000);
+    std::this_thread::sleep_for(50ms);
+    speaker.ToneStop();
+    std::this_thread::sleep_for(50ms);
+  }
+  const std::vector<std::pair<int, int>> tones = TonesHeard();
+  ASSERT_EQ(tones.size(), 3u) << "not the click's two pitches and the later tone";
+  EXPECT_EQ(tones[0].first, 24);
+  EXPECT_EQ(tones[1].first, 48);
+  EXPECT_EQ(tones[2].first, 12);
+  // 15 ms are 30 half-periods of 1000 Hz and 15 of 500 Hz (a sleep may last longer).
+  EXPECT_GE(tones[0].second, 26);
+  EXPECT_LE(tones[0].second, 60);
+  EXPECT_GE(tones[1].second, 12);
+  EXPECT_LE(tones[1].second, 30);
+  EXPECT_GE(tones[2].second, 180);
+}
+
+TEST_F(SpeakerThroughDiskOutput, TonesLongBeforeTheOutputOpenedAreNotPlayedAnyMore) {
+  using namespace std::chrono_literals;
+  {
+    SpeakerAudio speaker;
+    speaker.ToneStart(1000);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStop();
+    std::this_thread::sleep_for(SpeakerAudio::kLongestBacklog + 50ms);
+    speaker.ToneStart(500);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStop();
+    if (!speaker.Open()) GTEST_SKIP() << "this SDL has no disk output";
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::vector<std::pair<int, int>> tones = TonesHeard();
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_EQ(tones[0].first, 48) << "only the recent tone";
 }
 
 }  // namespace

@@ -109,8 +109,48 @@ bool SpeakerAudio::Open() {
     return false;
   }
   wave_ = std::make_unique<SquareWave>(obtained.freq);
+  {
+    // From here on the callback follows the tone itself; what was asked for until now it plays
+    // first.
+    const std::lock_guard<std::mutex> lock(backlog_lock_);
+    TakeBacklog(Clock::now(), obtained.freq);
+    live_.store(true);
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void SpeakerAudio::SetTone(int freq_hz) {
+  freq_hz_.store(freq_hz);
+  if (live_.load()) return;
+  const std::lock_guard<std::mutex> lock(backlog_lock_);
+  if (live_.load()) return;
+  if (change_count_ == changes_.size()) {
+    std::move(changes_.begin() + 1, changes_.end(), changes_.begin());
+    --change_count_;
+  }
+  changes_[change_count_++] = ToneChange{Clock::now(), freq_hz};
+}
+
+void SpeakerAudio::TakeBacklog(Clock::time_point opened, int sample_rate_hz) {
+  backlog_.clear();
+  backlog_at_ = 0;
+  const Clock::time_point oldest = opened - kLongestBacklog;
+  for (size_t i = 0; i < change_count_; ++i) {
+    const ToneChange& change = changes_[i];
+    const Clock::time_point end = i + 1 < change_count_ ? changes_[i + 1].at : opened;
+    const Clock::time_point start = std::max(change.at, oldest);
+    if (end <= start) continue;
+    // Silence before the first tone is not waited out.
+    if (change.freq_hz == 0 && backlog_.empty()) continue;
+    const auto samples =
+        std::chrono::duration_cast<std::chrono::microseconds>(end - start).count() *
+        sample_rate_hz / 1'000'000;
+    if (samples > 0) backlog_.push_back(Stretch{change.freq_hz, static_cast<int>(samples)});
+  }
+  // Nor is silence after the last one.
+  while (!backlog_.empty() && backlog_.back().freq_hz == 0) backlog_.pop_back();
+  change_count_ = 0;
 }
 
 void SpeakerAudio::Close() {
@@ -122,6 +162,13 @@ void SpeakerAudio::Close() {
     device_ = 0;
   }
   wave_.reset();
+  {
+    const std::lock_guard<std::mutex> lock(backlog_lock_);
+    live_.store(false);
+    change_count_ = 0;
+    backlog_.clear();
+    backlog_at_ = 0;
+  }
   if (subsystem_started_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_started_ = false;
@@ -130,8 +177,19 @@ void SpeakerAudio::Close() {
 
 void SDLCALL SpeakerAudio::FillBuffer(void* self, Uint8* stream, int len) {
   auto* speaker = static_cast<SpeakerAudio*>(self);
-  speaker->wave_->Fill(speaker->freq_hz_.load(), reinterpret_cast<float*>(stream),
-                       len / static_cast<int>(sizeof(float)));
+  auto* out = reinterpret_cast<float*>(stream);
+  int count = len / static_cast<int>(sizeof(float));
+  // The tones asked for before the output was open, then the tone asked for now.
+  while (count > 0 && speaker->backlog_at_ < speaker->backlog_.size()) {
+    Stretch& stretch = speaker->backlog_[speaker->backlog_at_];
+    const int n = std::min(count, stretch.samples);
+    speaker->wave_->Fill(stretch.freq_hz, out, n);
+    out += n;
+    count -= n;
+    stretch.samples -= n;
+    if (stretch.samples == 0) ++speaker->backlog_at_;
+  }
+  if (count > 0) speaker->wave_->Fill(speaker->freq_hz_.load(), out, count);
 }
 
 }  // namespace sdl

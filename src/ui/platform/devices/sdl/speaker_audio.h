@@ -7,14 +7,20 @@
 //
 // Finding the output can take a tenth of a second or more (the audio library probes for sound
 // cards, servers and plug-ins), so the desktop device opens it on a thread of its own while the
-// window opens; a tone asked for meanwhile starts sounding as soon as the output is open.
+// window opens. The tones asked for meanwhile (the main menu's opening click comes within a few
+// tens of milliseconds of start-up) are noted with their times and played, in the same rhythm,
+// as soon as the output is open; a tone still sounding then goes on sounding.
 #pragma once
 
 #include <SDL_audio.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace sdl {
 
@@ -57,12 +63,31 @@ class SpeakerAudio {
   // Waits for an opening under way.
   bool IsOpen();
 
-  void ToneStart(int freq_hz) { freq_hz_.store(freq_hz > 0 ? freq_hz : 0); }
-  void ToneStop() { freq_hz_.store(0); }
+  void ToneStart(int freq_hz) { SetTone(freq_hz > 0 ? freq_hz : 0); }
+  void ToneStop() { SetTone(0); }
+
+  // Tones asked for longer than this before the output opened are not played any more.
+  static constexpr std::chrono::milliseconds kLongestBacklog{500};
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // A change of tone asked for before the output was open.
+  struct ToneChange {
+    Clock::time_point at;
+    int freq_hz = 0;
+  };
+  // A stretch of the backlog as the callback plays it.
+  struct Stretch {
+    int freq_hz = 0;
+    int samples = 0;
+  };
+  static constexpr size_t kMostChanges = 64;
+
   static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
   void AwaitOpening();
+  void SetTone(int freq_hz);
+  // Turns the changes noted before `opened` into the stretches the callback plays first.
+  void TakeBacklog(Clock::time_point opened, int sample_rate_hz);
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_started_ = false;
@@ -70,6 +95,16 @@ class SpeakerAudio {
   std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
   std::thread opener_;  // while joinable, it alone touches the members above but freq_hz_
   bool open_tried_ = false;
+
+  // Until live_ is set (under backlog_lock_, once the output is open), every change of tone is
+  // also noted here, the oldest given up when there is no room.
+  std::atomic<bool> live_{false};
+  std::mutex backlog_lock_;
+  std::array<ToneChange, kMostChanges> changes_{};
+  size_t change_count_ = 0;
+  // Filled before the output starts, then used only by the callback.
+  std::vector<Stretch> backlog_;
+  size_t backlog_at_ = 0;
 };
 
 }  // namespace sdl
