@@ -1,10 +1,15 @@
-# Measures the CPU that thermo uses idle in its main menu: 10 s under Xvfb, from the process's
-# own user + system time in /proc (all threads). Prints the share of one core.
-# Usage: bash bench/idle_cpu.sh PATH_TO_THERMO [SECONDS]
+# Measures the CPU that thermo uses in its window (1280x960 under Xvfb): idle in the main menu,
+# or on the screen that the keys given after SECONDS lead to (typed into the window 0.6 s apart,
+# as xdotool names them), from the process's own user + system time in /proc (all threads) over
+# SECONDS. Prints the share of one core.
+# Usage: bash bench/idle_cpu.sh PATH_TO_THERMO [SECONDS [KEY...]]
+#   bash bench/idle_cpu.sh build/thermo                   the idle main menu
+#   bash bench/idle_cpu.sh build/thermo 10 5 4 2 Return   the Maxwell gas running (150 steps/s)
 # Needs xvfb-run (xvfb) and xdotool.
 set -eu
 thermo=$1
 seconds=${2:-10}
+shift $(($# < 2 ? $# : 2))
 
 inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
@@ -12,10 +17,21 @@ cat > "$inner" << 'EOF_INNER'
 set -eu
 thermo=$1
 seconds=$2
+shift 2
 "$thermo" > /dev/null 2>&1 &
 pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Thermodynamics$' > /dev/null
-sleep 2  # past start-up and the first frames
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Thermodynamics$' | head -1)
+sleep 1
+what="idle main menu"
+if [ $# -gt 0 ]; then
+  what="after the keys $*"
+  xdotool windowfocus --sync "$wid"
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.6
+  done
+fi
+sleep 2  # past start-up and the first frames of the screen
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks)
 start=$(date +%s.%N)
@@ -24,7 +40,7 @@ used=$(($(ticks) - before))
 elapsed=$(echo "$(date +%s.%N) - $start" | bc)
 kill -TERM "$pid"
 wait "$pid" || true
-echo "idle main menu: $used ticks of $(getconf CLK_TCK) a second in $elapsed s:" \
+echo "$what: $used ticks of $(getconf CLK_TCK) a second in $elapsed s:" \
   "$(echo "scale=2; 100 * $used / $(getconf CLK_TCK) / $elapsed" | bc) % of one core"
 EOF_INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$thermo" "$seconds"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$thermo" "$seconds" "$@"
