@@ -136,19 +136,28 @@ std::string InputGenerator::Next(const GeneratorView& view) {
     return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 0";
   }
   if (view.gas_running && Chance(0.3)) return "wait " + std::to_string(Uniform(30, 1500));
+  // Typing at a pace lasts a few lines: keys picked for this screen then land on later ones.
+  if (pace_ms_ > 0 && Chance(0.15)) {
+    pace_ms_ = 0;
+    return "pace 0";
+  }
   std::string line;
   for (int attempt = 0; attempt < 20; ++attempt) {
     const int roll = Uniform(0, 999);
-    if (roll < 500) {
+    if (roll < 480) {
       line = KeyLine(view);
+    } else if (roll < 500) {
+      line = HoldLine();
     } else if (roll < 530) {
       line = TypeLine();
     } else if (roll < 670) {
       line = ClickLine(view);
     } else if (roll < 780) {
       line = MouseLine(view);
-    } else if (roll < 970) {
+    } else if (roll < 958) {
       line = WaitLine();
+    } else if (roll < 970) {
+      line = PaceLine();
     } else if (roll < 982) {
       line = TimeLine();
     } else {
@@ -163,8 +172,11 @@ std::string InputGenerator::Next(const GeneratorView& view) {
 
 bool InputGenerator::Leaves(const GeneratorView& view, const std::string& line) {
   if (view.leave_chance >= 1.0) return false;
+  // A held key leaves as its press does.
+  std::string as_key = line;
+  if (line.rfind("hold ", 0) == 0) as_key = "key " + line.substr(5, line.rfind(' ') - 5);
   for (const std::string& key : view.leaving_keys) {
-    if (line == key) return true;
+    if (as_key == key) return true;
   }
   if (line.rfind("type ", 0) == 0) {
     return line.find_first_of(view.leaving_characters, 5) != std::string::npos;
@@ -196,6 +208,33 @@ std::string InputGenerator::KeyLine(const GeneratorView&) {
     roll -= group.weight;
   }
   return "key Enter";
+}
+
+std::string InputGenerator::HoldLine() {
+  // The keys worth holding: every group but the last, which holds every key (and the one the
+  // driver's self-test plants its faults behind).
+  const std::vector<WeightedKeys>& groups = KeyGroups();
+  int total = 0;
+  for (std::size_t g = 0; g + 1 < groups.size(); ++g) total += groups[g].weight;
+  int roll = Uniform(0, total - 1);
+  std::string name = "Enter";
+  for (std::size_t g = 0; g + 1 < groups.size(); ++g) {
+    if (roll < groups[g].weight) {
+      const auto& names = groups[g].names;
+      name = names[static_cast<std::size_t>(Uniform(0, static_cast<int>(names.size()) - 1))];
+      break;
+    }
+    roll -= groups[g].weight;
+  }
+  // Shorter than the keyboard's repeat delay (the press alone), or long enough for repeats.
+  const int ms = Chance(0.4) ? Uniform(1, 499) : Uniform(500, 2500);
+  return "hold " + name + " " + std::to_string(ms);
+}
+
+std::string InputGenerator::PaceLine() {
+  const int roll = Uniform(0, 9);
+  pace_ms_ = roll < 3 ? Uniform(1, 20) : (roll < 9 ? Uniform(21, 200) : 0);
+  return "pace " + std::to_string(pace_ms_);
 }
 
 std::string InputGenerator::TypeLine() {

@@ -1,10 +1,11 @@
 // Random input for the whole program, one thermo-script line at a time: every key a device can
 // deliver (printable characters, Enter, Esc, Space, Tab, Backspace, F1..F10, the cursor block,
 // Ctrl+A..Ctrl+Z), typed text, mouse moves, single clicks of either or both buttons, presses
-// held across polls and dragged, waits of a few to some hundred polls, times of day and heap
-// limits. Pointer positions lean towards the boxes of the menu, the button bar, the answer panel
-// and the notice page's OK box (inside, on their edges and just outside), so that the walk goes
-// deep into the menu tree and the activities. In the main menu it rarely quits, so that one run
+// held across polls and dragged, keys held with their auto-repeat, typing at a person's pace,
+// waits of a few to some hundred polls, times of day and heap limits. Pointer positions lean
+// towards the boxes of the menu, the button bar, the answer panel and the notice page's OK box
+// (inside, on their edges and just outside), so that the walk goes deep into the menu tree and
+// the activities. In the main menu it rarely quits, so that one run
 // of the program lasts, and a running Maxwell gas is mostly left to run, with longer waits.
 #pragma once
 
@@ -48,6 +49,8 @@ class InputGenerator {
   std::string TimeLine();
   std::string HeapLine();
   std::string TypeLine();
+  std::string HoldLine();
+  std::string PaceLine();
   void PickPoint(const GeneratorView& view, int* x, int* y);
   static bool Leaves(const GeneratorView& view, const std::string& line);
 
@@ -57,6 +60,7 @@ class InputGenerator {
   std::mt19937_64 rng_;
   int held_buttons_ = 0;  // buttons the last mouse line left down
   int hold_lines_ = 0;    // lines left before a held press is let go
+  int pace_ms_ = 0;       // the pace the last pace line set
 };
 
 }  // namespace fuzz

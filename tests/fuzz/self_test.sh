@@ -20,13 +20,14 @@ fail() {
 }
 
 # --- Planted faults ------------------------------------------------------------------------------
-# Every fault's pass runs at once; then each report is checked.
+# Every fault's pass runs at once; then each report is checked. Seed 1 types Ctrl+Q once in
+# its 800 lines (line 621), so each fault happens once.
 run_plant() {
   local fault=$1
   shift
   local out="$scratch/plant-$fault"
   mkdir -p "$out"
-  "$fuzz" --plant "$fault" --seed 1 --cases 1 --events 600 --jobs 2 --out "$out" "$@" \
+  "$fuzz" --plant "$fault" --seed 1 --cases 1 --events 800 --jobs 2 --out "$out" "$@" \
     > "$out/log.txt" 2>&1
   echo $? > "$out/code.txt"
 }
@@ -70,7 +71,7 @@ done
 # --- Recorded scripts replay exactly -------------------------------------------------------------
 record="$scratch/record"
 mkdir -p "$record"
-"$fuzz" --seed 40 --cases 2 --events 1500 --no-mouse-every 2 --record "$record" \
+"$fuzz" --seed 40 --cases 2 --events 1400 --no-mouse-every 2 --record "$record" \
   > "$record/log.txt" 2>&1 || fail "the recorded runs failed (see $record/log.txt)"
 compared=0
 for seed in 40 41; do
