@@ -1,9 +1,10 @@
 // The failure paths of thermo-script end to end, through the real binary: every kind of bad line
 // the parser can meet is reported as "line N: reason" with exit code 2 before anything runs; a
-// script file that is not a regular file of bounded size is refused in one line; failures while
-// the script runs (a snapshot or tone log that cannot be written) name their line and end with 2
-// after the lines before them ran; and the Maxwell gas's pictures finding no memory end the
-// program with its two lines and exit code 1, running nothing after.
+// script file that is not a regular file of bounded size is refused in one line, and the largest
+// one runs in bounded memory, paced or not; failures while the script runs (a snapshot or tone
+// log that cannot be written) name their line and end with 2 after the lines before them ran; and
+// the Maxwell gas's pictures finding no memory end the program with its two lines and exit code
+// 1, running nothing after.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -125,6 +126,20 @@ TEST_F(ScriptFailures, AScriptFileMustBeARegularFileOfBoundedSize) {
   Write("at_limit.txt", std::string(headless::kMaxScriptBytes - 9, '#') + "\nkey Esc\n");
   const RunResult r = RunArgs({"at_limit.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// The largest script there may be, one `type` line of keys the main menu ignores: its keys
+// delivered one a poll, or all put on the clock at once by a pace.
+TEST_F(ScriptFailures, TheLargestScriptRunsInBoundedMemory) {
+  for (const std::string pace : {"", "pace 1\n"}) {
+    SCOPED_TRACE(pace);
+    const std::string head = pace + "type ";
+    Write("largest.txt",
+          head + std::string(headless::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
+    const RunResult r = RunArgs({"largest.txt"}, {.timeout_s = 300});
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_LT(r.peak_rss_kb, 100 * 1024);
+  }
 }
 
 TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {

@@ -26,8 +26,13 @@ void HeadlessDevice::PushExtendedKey(int scan_code) {
   keys_.push_back(scan_code & 0xFF);
 }
 
-void HeadlessDevice::ScheduleKey(int64_t at_ms, std::vector<int> codes, bool repeat) {
-  ScheduledKey key{at_ms * kUsPerMs, std::move(codes), repeat};
+void HeadlessDevice::ScheduleKey(int64_t at_ms, const std::vector<int>& codes, bool repeat) {
+  ScheduledKey key;
+  key.at_us = at_ms * kUsPerMs;
+  key.repeat = repeat;
+  for (const int code : codes) {
+    if (key.count < static_cast<int8_t>(key.codes.size())) key.codes[key.count++] = code;
+  }
   const auto later = std::upper_bound(
       scheduled_.begin(), scheduled_.end(), key.at_us,
       [](int64_t at_us, const ScheduledKey& other) { return at_us < other.at_us; });
@@ -46,9 +51,9 @@ int HeadlessDevice::KeysInBuffer() const {
 void HeadlessDevice::DeliverDueKeys() {
   while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
     const ScheduledKey& key = scheduled_.front();
-    if (KeysInBuffer() < platform::KeyFifo::kCapacity && !key.codes.empty()) {
+    if (KeysInBuffer() < platform::KeyFifo::kCapacity && key.count > 0) {
       keys_.push_back((key.codes[0] & 0xFF) | (key.repeat ? platform::keys::kRepeatFlag : 0));
-      for (size_t i = 1; i < key.codes.size(); ++i) keys_.push_back(key.codes[i] & 0xFF);
+      for (int i = 1; i < key.count; ++i) keys_.push_back(key.codes[static_cast<size_t>(i)] & 0xFF);
     }
     scheduled_.pop_front();
   }

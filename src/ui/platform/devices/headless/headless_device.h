@@ -4,6 +4,7 @@
 // an optional limit, and snapshots of the screen as the user would see it. Nothing here sleeps.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -38,7 +39,7 @@ class HeadlessDevice : public platform::Device {
   // at_ms, whether or not the program polls or waits meanwhile. The FIFO then behaves as a
   // keyboard's buffer: a key arriving while 16 keys wait is lost. repeat marks the keyboard's
   // auto-repeat of a key held down.
-  void ScheduleKey(int64_t at_ms, std::vector<int> codes, bool repeat);
+  void ScheduleKey(int64_t at_ms, const std::vector<int>& codes, bool repeat);
   bool KeysScheduled() const { return !scheduled_.empty(); }
   void SetMouse(int x, int y, int buttons);
   // The button state is released right after the first mouse reading that sees it.
@@ -103,9 +104,11 @@ class HeadlessDevice : public platform::Device {
   void FreeBlock(void* block, std::size_t bytes) override;
 
  private:
+  // Held by value: a paced `type` line puts every one of its keys on the clock at once.
   struct ScheduledKey {
     int64_t at_us = 0;
-    std::vector<int> codes;
+    std::array<int, 2> codes{};  // the key's bytes (two for an extended key)
+    int8_t count = 0;
     bool repeat = false;
   };
   void AdvanceUs(int64_t us);
