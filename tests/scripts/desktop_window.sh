@@ -4,7 +4,8 @@
 #   1280x1024 screen) and shows the main menu exactly as the headless device draws it, scaled;
 # - idle in the main menu it sleeps rather than spins (a lenient bound; the figure is measured
 #   over 10 s for the README);
-# - Down sent to the window moves the menu's focus; Esc held down for two seconds in a topic
+# - Down sent to the window moves the menu's focus; full screen and back (F11 twice) leaves the
+#   whole picture in the window at its old size; Esc held down for two seconds in a topic
 #   menu leaves that menu only (its auto-repeats do not reach the main menu); Esc ends the
 #   program with exit code 0, and nothing was written on standard error (no audio library noise
 #   on a machine without sound);
@@ -125,6 +126,15 @@ used=$(($(cpu_ticks) - before))
 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
 xdotool key Down
 await_picture menu_down "menu_down_expected.png"
+# Full screen and back: the window shows the whole picture at its old size again, also where no
+# window manager carries the change out (as here).
+xdotool key F11
+sleep 0.5
+xdotool key F11
+await_picture menu_after_full_screen "menu_down_expected.png"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] ||
+  fail "after full screen and back the window is ${WIDTH}x$HEIGHT, not 1280x960"
 xdotool key 5
 sleep 0.5
 xdotool keydown Escape

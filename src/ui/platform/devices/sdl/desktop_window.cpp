@@ -58,7 +58,17 @@ uint32_t DesktopWindow::Id() const { return window_ != nullptr ? SDL_GetWindowID
 void DesktopWindow::ToggleFullscreen() {
   if (window_ == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // With no window manager the window never changed its size, but SDL keeps the desktop's size
+  // for it after leaving full screen and would paint the picture for that size, cut off and
+  // shifted. Asking for the size it had puts SDL right; a window manager restores that size
+  // anyway.
+  if (full && windowed_w_ > 0 && windowed_h_ > 0) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != windowed_w_ || h != windowed_h_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  }
 }
 
 bool DesktopWindow::Present(const platform::Frame& frame, const PointerState& pointer, bool whole,

@@ -56,6 +56,8 @@ class DesktopWindow {
   // Painted into when the window's surface is not 32 bits a pixel, then copied over.
   SDL_Surface* staging_ = nullptr;
   WindowPicture picture_;
+  // The window's size before it went full screen.
+  int windowed_w_ = 0, windowed_h_ = 0;
 };
 
 }  // namespace sdl
