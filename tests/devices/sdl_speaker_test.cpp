@@ -2,6 +2,7 @@
 // and the speaker itself, through SDL's disk output.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -99,7 +100,10 @@ TEST(SdlSquareWave, SilentForNoToneAndForFrequenciesItCannotPlay) {
 class SpeakerThroughDiskOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = ::testing::TempDir() + "thermo_speaker_disk_output.raw";
+    // One file for each test and process: the tests may run side by side.
+    file_ = ::testing::TempDir() + "thermo_speaker_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(::getpid()) + ".raw";
     std::remove(file_.c_str());
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
