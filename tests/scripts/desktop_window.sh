@@ -6,9 +6,10 @@
 #   over 10 s for the README);
 # - Down sent to the window moves the menu's focus; full screen and back (F11 twice) leaves the
 #   whole picture in the window at its old size; Esc held down for two seconds in a topic
-#   menu leaves that menu only (its auto-repeats do not reach the main menu); Esc ends the
-#   program with exit code 0, and nothing was written on standard error (no audio library noise
-#   on a machine without sound);
+#   menu leaves that menu only (its auto-repeats do not reach the main menu); 5, 4, 2 typed 80 ms
+#   apart reach the Maxwell introduction, and Esc typed four times as quickly climbs back out and
+#   ends the program with exit code 0 (no key is lost to a closing wipe); nothing was written on
+#   standard error (no audio library noise on a machine without sound);
 # - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0.
 # Needs xvfb-run (xvfb), xdotool and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
@@ -40,10 +41,11 @@ cmp -s "$scratch/no_display.txt" "$scratch/no_display_expected.txt" ||
   fail "without a display thermo printed: $(cat "$scratch/no_display.txt")"
 
 # --- The expected pictures, from the headless device ---------------------------------------------
-printf 'snap %s\nkey Down\nsnap %s\nkey 5\nkey Esc\nsnap %s\n' "$scratch/menu_expected.png" \
-  "$scratch/menu_down_expected.png" "$scratch/menu_left_expected.png" > "$scratch/menu.script"
+printf 'snap %s\nkey Down\nsnap %s\nkey 5\nkey Esc\nsnap %s\ntype 542\nsnap %s\n' \
+  "$scratch/menu_expected.png" "$scratch/menu_down_expected.png" \
+  "$scratch/menu_left_expected.png" "$scratch/intro_expected.png" > "$scratch/menu.script"
 timeout 60 "$script_binary" "$scratch/menu.script" 2> /dev/null
-[ -f "$scratch/menu_left_expected.png" ] || fail "thermo-script made no snapshots"
+[ -f "$scratch/intro_expected.png" ] || fail "thermo-script made no snapshots"
 
 # --- The real window -----------------------------------------------------------------------------
 cat > "$scratch/in_x.sh" << 'EOF'
@@ -143,8 +145,11 @@ xdotool keyup Escape
 sleep 0.5
 kill -0 "$pid" 2> /dev/null || fail "Esc held in a topic menu ended the program"
 await_picture menu_left "menu_left_expected.png"
-xdotool key Escape
-expect_exit Esc
+# A path typed at a person's pace, every key arriving while a menu closes.
+xdotool type --delay 80 542
+await_picture intro "intro_expected.png"
+xdotool key --delay 80 Escape Escape Escape Escape
+expect_exit "Esc typed four times"
 # Nothing on standard error, sound card or not.
 [ -s "$scratch/thermo_err.txt" ] && fail "thermo wrote on standard error: $(head -3 "$scratch/thermo_err.txt")"
 
@@ -152,7 +157,7 @@ start_thermo
 await_picture menu_again "menu_expected.png"
 kill -TERM "$pid"
 expect_exit "a quit request"
-echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, held Esc left one menu, Esc and quit ended with 0"
+echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, held Esc left one menu, typed-ahead keys kept, Esc and quit ended with 0"
 EOF
 
 env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
