@@ -1,5 +1,6 @@
 // The page around the tutorial: shows the picture at the largest whole multiple of its pixels
-// that fits (fitted when even one does not), hands the canvases to the program, runs the touch
+// that fits (fitted when none of at least the page's own size does), hands the canvases to the
+// program, runs the touch
 // controls (help, sound, full screen) and the page's full screen, and shows the closing line
 // when the program ends.
 'use strict';
@@ -31,7 +32,10 @@ var Module = {
   // --- The picture's size ---------------------------------------------------------------------
 
   // Whole multiples are counted in device pixels, so every picture pixel covers the same square
-  // of screen pixels (half-tone fills stay even) on high-density screens too.
+  // of screen pixels (half-tone fills stay even) on high-density screens too. A multiple that
+  // makes the picture smaller than 640x480 of the page's own pixels is not taken: on a phone or
+  // a laptop at 150 % one device pixel per picture pixel is a third or two thirds of that, and
+  // the text unreadably small, so there the picture is fitted instead.
   function fitPicture() {
     var height = Math.max(window.innerHeight - bar.offsetHeight, 120);
     // Beside the picture (wide screens) the text scrolls on its own; under it, with the page.
@@ -44,7 +48,7 @@ var Module = {
     var h = height;
     var multiple = Math.floor(Math.min(Math.floor(w * ratio) / 640, Math.floor(h * ratio) / 480));
     var pw, ph;
-    if (multiple >= 1) {
+    if (multiple >= 1 && multiple >= ratio) {
       pw = 640 * multiple / ratio;
       ph = 480 * multiple / ratio;
     } else {

@@ -27,7 +27,9 @@
 //   the acknowledgements, and the icon is there;
 // - a tablet (touch, device pixel ratio 2) worked by taps alone: the help box and the sound
 //   switch from the page's controls, sound started by the first tap, no drawn arrow, a menu
-//   line opened by a tap, the picture a whole multiple of device pixels.
+//   line opened by a tap, the picture a whole multiple of device pixels;
+// - a phone and a laptop at 150 %, where whole multiples would make the picture too small: it
+//   is fitted instead.
 // Measured figures are printed as "measured: ..." lines.
 'use strict';
 
@@ -481,6 +483,7 @@ async function run() {
 
     await checkFullHdPage(browser, url, pictures);
     await checkTablet(browser, url, soundOffPictures);
+    await checkHighDensitySizes(browser, url);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -540,6 +543,41 @@ async function checkFullHdPage(browser, url, pictures) {
     assert(icon, 'no icon');
   } finally {
     await page.close();
+  }
+}
+
+// High-density screens where no whole multiple of device pixels gives at least 640x480 of the
+// page's own pixels: a phone (x1 would be 213 pixels wide) and a laptop at 150 % (x1 would be
+// 427x320 in a window with room for 800x600). There the picture fills the width or the height
+// left under the bar, and the page is no wider than the screen.
+async function checkHighDensitySizes(browser, url) {
+  const cases = [
+    {viewport: {width: 390, height: 844}, ratio: 3, touch: true, fills: 'width'},
+    {viewport: {width: 1280, height: 650}, ratio: 1.5, touch: false, fills: 'height'},
+  ];
+  for (const {viewport, ratio, touch, fills} of cases) {
+    const context = await browser.newContext({viewport, deviceScaleFactor: ratio,
+                                              hasTouch: touch, isMobile: touch});
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.Module && Module.pressKey);
+      const box = await page.locator('#picture').boundingBox();
+      const room = await page.evaluate(() => ({
+        width: document.documentElement.clientWidth,
+        height: window.innerHeight - document.getElementById('bar').offsetHeight,
+        pageWidth: document.documentElement.scrollWidth,
+      }));
+      const name = `${viewport.width}x${viewport.height} at ratio ${ratio}`;
+      console.log(`measured: picture at ${name}: ${box.width.toFixed(1)}x${box.height.toFixed(1)}`);
+      assert(Math.abs(box[fills] - room[fills]) < 1,
+             `${name}: the picture is ${box.width}x${box.height}, not filling the ${fills} ` +
+             `(${room[fills]})`);
+      assert(Math.abs(box.width * 3 - box.height * 4) < 1, `${name}: the picture is distorted`);
+      assert(room.pageWidth <= viewport.width, `${name}: the page is ${room.pageWidth} wide`);
+    } finally {
+      await context.close();
+    }
   }
 }
 
