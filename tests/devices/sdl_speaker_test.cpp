@@ -115,8 +115,9 @@ class SpeakerThroughDiskOutput : public ::testing::Test {
   }
 
   // The tones heard, in order: for each, the half-period in samples (24 for 1000 Hz at 48 kHz)
-  // and how many half-periods of it were played. Half-periods of other lengths (where a tone
-  // ramps or changes) are left out.
+  // and how many half-periods of it were played. Half-periods of other lengths, and the odd one
+  // or two that match by chance (the last one of a tone is cut short where it has faded out),
+  // are left out.
   std::vector<std::pair<int, int>> TonesHeard() const {
     std::ifstream in(file_, std::ios::binary);
     std::vector<float> s;
@@ -135,7 +136,16 @@ class SpeakerThroughDiskOutput : public ::testing::Test {
         ++tones.back().second;
       }
     }
-    return tones;
+    std::vector<std::pair<int, int>> heard;
+    for (const auto& [half_period, count] : tones) {
+      if (count < 3) continue;
+      if (!heard.empty() && heard.back().first == half_period) {
+        heard.back().second += count;
+      } else {
+        heard.emplace_back(half_period, count);
+      }
+    }
+    return heard;
   }
 
   std::string file_;
