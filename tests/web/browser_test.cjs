@@ -29,7 +29,9 @@
 //   switch from the page's controls, sound started by the first tap, no drawn arrow, a menu
 //   line opened by a tap, the picture a whole multiple of device pixels;
 // - a phone and a laptop at 150 %, where whole multiples would make the picture too small: it
-//   is fitted instead.
+//   is fitted instead;
+// - held input: Enter held opens one level; a press held on a bar button repeats after 0.4 s,
+//   one begun beside the picture never counts.
 // Measured figures are printed as "measured: ..." lines.
 'use strict';
 
@@ -85,6 +87,16 @@ const kSoundOffSteps = [
   ['main_after_help', 'key F1'],
   ['main_sound_off', 'key Ctrl+S'],
   ['gases_sound_off', 'key 2'],
+];
+
+// On a fresh page: Enter held on the main menu, then the way to the Maxwell set-up page.
+const kHeldSteps = [
+  ['main', ''],
+  ['heat_held', 'hold Enter 1000'],
+  ['main_back', 'key Esc'],
+  ['statistical', 'key 5'],
+  ['maxwell_menu', 'key 4'],
+  ['maxwell_intro', 'key 2'],
 ];
 
 function makeExpectedPictures(steps, prefix) {
@@ -315,6 +327,7 @@ async function run() {
 
   const pictures = makeExpectedPictures(kSteps, '');
   const soundOffPictures = makeExpectedPictures(kSoundOffSteps, 'sound_');
+  const heldPictures = makeExpectedPictures(kHeldSteps, 'held_');
   const server = await startServer(siteDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
@@ -484,6 +497,7 @@ async function run() {
     await checkFullHdPage(browser, url, pictures);
     await checkTablet(browser, url, soundOffPictures);
     await checkHighDensitySizes(browser, url);
+    await checkHeldInput(browser, url, heldPictures);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -541,6 +555,58 @@ async function checkFullHdPage(browser, url, pictures) {
       return link ? (await fetch(link.href)).ok : false;
     });
     assert(icon, 'no icon');
+  } finally {
+    await page.close();
+  }
+}
+
+// Held keys and presses: the keyboard's auto-repeats of Enter open one level only; a press held
+// on "HEAVIER" steps once, then about ten times a second after 0.4 s; one begun beside the
+// picture and slid onto the button steps never.
+async function checkHeldInput(browser, url, pictures) {
+  const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+  try {
+    await page.addInitScript(instrumentPage);
+    await page.goto(url);
+    await loadExpected(page, pictures);
+    await expectPicture(page, 'main');
+    await page.keyboard.down('Enter');
+    for (let i = 0; i < 30; ++i) {
+      await page.waitForTimeout(33);
+      await page.keyboard.down('Enter');  // down again while held: an auto-repeat
+    }
+    await page.keyboard.up('Enter');
+    await expectPicture(page, 'heat_held');
+    for (const [key, picture] of [['Escape', 'main_back'], ['5', 'statistical'],
+                                  ['4', 'maxwell_menu'], ['2', 'maxwell_intro']]) {
+      await page.keyboard.press(key);
+      await expectPicture(page, picture);
+    }
+
+    // Each step of the mass makes the click tone.
+    const steps = async (start) => {
+      const before = await page.evaluate(() => window.__frequencies.length);
+      await start();
+      await page.waitForTimeout(1000);
+      await page.mouse.up();
+      await page.waitForTimeout(200);
+      return page.evaluate((n) => window.__frequencies.slice(n).filter(([f]) => f === 1000).length,
+                           before);
+    };
+    const heavier = await picturePoint(page, 316, 403);
+    const held = await steps(async () => {
+      await page.mouse.move(heavier.x, heavier.y);
+      await page.mouse.down();
+    });
+    console.log(`measured: "HEAVIER" held 1 s: ${held} steps`);
+    assert(held >= 6 && held <= 9, `"HEAVIER" held 1 s stepped ${held} times`);
+    const slid = await steps(async () => {
+      const box = await page.locator('#screen').boundingBox();
+      await page.mouse.move(box.x - 20, heavier.y);
+      await page.mouse.down();
+      await page.mouse.move(heavier.x, heavier.y, {steps: 5});
+    });
+    assert.strictEqual(slid, 0, 'a press begun beside the picture stepped the mass');
   } finally {
     await page.close();
   }
