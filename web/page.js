@@ -5,9 +5,12 @@
 // when the program ends.
 'use strict';
 
-// In place of the picture: the closing line, or what stopped the program.
+// In place of the picture: the closing line, or what stopped the program. The controls that
+// stand for the program's keys go with it (nothing would hear them any more).
 function showEnded(line) {
   document.getElementById('stage').hidden = true;
+  document.getElementById('help-button').hidden = true;
+  document.getElementById('sound-button').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();

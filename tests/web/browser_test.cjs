@@ -484,6 +484,9 @@ async function run() {
     assert.strictEqual((await page.locator('#ended p').textContent()).trim(),
                        'The tutorial has ended.');
     assert(await page.locator('#stage').isHidden(), 'the picture is still shown');
+    for (const control of ['#help-button', '#sound-button']) {
+      assert(await page.locator(control).isHidden(), `${control} is still shown, doing nothing`);
+    }
 
     const again = await page.locator('#again').boundingBox();
     assert(again.width >= 44 && again.height >= 44,
