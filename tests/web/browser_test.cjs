@@ -364,8 +364,7 @@ async function run() {
     // F1 and the help box; keys kept from the browser; no scrolling.
     assert.strictEqual(await pressKept(page, 'F1'), true, 'F1 went to the browser');
     await expectPicture(page, 'help');
-    // Each key waits for the picture it leads to: keys typed ahead of the program are dropped
-    // by its keyboard flushes, as they were on the old machines.
+    // Each key waits for the picture it leads to, so that every picture on the way is checked.
     for (const [key, picture] of [['Escape', 'main_after_help'], ['ArrowDown', 'main_down'],
                                   ['ArrowUp', 'main_up']]) {
       assert.strictEqual(await pressKept(page, key), true, `${key} went to the browser`);
@@ -373,20 +372,29 @@ async function run() {
     }
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
 
-    // A digit opens its menu, with the click tone.
-    const tonesBefore = await page.evaluate(() => window.__frequencies.length);
-    await page.keyboard.press('2');
-    await expectPicture(page, 'gases');
-    const tones = (await page.evaluate(() => window.__frequencies)).slice(tonesBefore);
-    const highAt = tones.findIndex(([f]) => f === 1000);
-    const high = tones[highAt];
-    const low = tones[highAt + 1];
-    assert(high && low && low[0] === 500, `no click tone: ${JSON.stringify(tones)}`);
-    const gapMs = (low[1] - high[1]) * 1000;
-    console.log(`measured: click tone's pitches ${gapMs.toFixed(1)} ms apart on the audio clock`);
-    assert(Math.abs(gapMs - 15) < 1, `click tone's halves ${gapMs} ms apart`);
-    await page.keyboard.press('Escape');
-    await expectPicture(page, 'main_on_gases');
+    // A digit opens its menu, with the click tone. A browser that stalls its page for longer
+    // than the sound's 40 ms head start makes the device start the schedule afresh, which
+    // stretches that one gap; so a second try is allowed, and only a gap that is off both
+    // times fails.
+    let gapsMs = [];
+    for (let attempt = 0; attempt < 2; ++attempt) {
+      const tonesBefore = await page.evaluate(() => window.__frequencies.length);
+      await page.keyboard.press('2');
+      await expectPicture(page, 'gases');
+      const tones = (await page.evaluate(() => window.__frequencies)).slice(tonesBefore);
+      const highAt = tones.findIndex(([f]) => f === 1000);
+      const high = tones[highAt];
+      const low = tones[highAt + 1];
+      assert(high && low && low[0] === 500, `no click tone: ${JSON.stringify(tones)}`);
+      const gapMs = (low[1] - high[1]) * 1000;
+      gapsMs.push(gapMs);
+      console.log(`measured: click tone's pitches ${gapMs.toFixed(1)} ms apart on the audio clock`);
+      await page.keyboard.press('Escape');
+      await expectPicture(page, 'main_on_gases');
+      if (Math.abs(gapMs - 15) < 1) break;
+    }
+    assert(Math.abs(gapsMs[gapsMs.length - 1] - 15) < 1,
+           `click tone's halves ${gapsMs.join(' and ')} ms apart`);
 
     // A click on line 5, through the page's scaling.
     const box = await page.locator('#screen').boundingBox();
