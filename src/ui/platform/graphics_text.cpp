@@ -33,14 +33,13 @@ void DrawStroke(void* context, int x1, int y1, int x2, int y2) {
   gfx::DrawLine(x1, y1, x2, y2, *static_cast<const gfx::Pen*>(context));
 }
 
-// --- Glyph cache
-// ---------------------------------------------------------------------------------- A glyph's
-// pixels are its strokes as the fonts module places them for the character alone at a fixed origin,
-// walked by the line drawing into the scratch mask and read back as offsets from the pen position
-// and the baseline. A line's pixels move with its ends, and text is always drawn solid in copy
-// mode, so a glyph drawn from its pixels is exactly the glyph drawn from its strokes, clipping
-// included. The pixels live in one fixed pool (no allocation, ever); a glyph that does not fit in
-// the pool, or not on the screen at the origin, is drawn from its strokes.
+// --- Glyph cache ---------------------------------------------------------------------------------
+// A glyph's pixels are its strokes as the fonts module places them for the character alone at a
+// fixed origin, walked by the line drawing into the scratch mask and read back as offsets from the
+// pen position and the baseline. A line's pixels move with its ends, and text is always drawn solid
+// in copy mode, so a glyph drawn from its pixels is exactly the glyph drawn from its strokes,
+// clipping included. The pixels live in one fixed pool (no allocation, ever); a glyph that does not
+// fit in the pool, or not on the screen at the origin, is drawn from its strokes.
 
 struct GlyphPixel {
   int16_t dx, dy;
