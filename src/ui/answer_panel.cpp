@@ -51,7 +51,7 @@ int ClampBox(int n) { return std::clamp(n, 1, kAnswerCount); }
 bool ShowsText(const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; }
 
 // Draws box n in a look; the caller has hidden the pointer. The labels go out without the
-// drawing helpers' key flush, so a key typed in the same poll as a mouse press still counts.
+// drawing helpers' frame, whose one save slot DrawAnswerPanel's own drawing holds.
 void DrawAnswerBox(int n, const BoxLook& look) {
   const BoxRect& r = AnswerBox[ClampBox(n)];
   SetFillPattern(AnswerStyle.Pattern, look.fill);

@@ -27,8 +27,8 @@ void OutTextSpaced(std::string_view text, const TextStyle& style);
 // discards stale keys at the end, as every drawing helper does.
 void DrawMarkupText(std::string_view text, int x, int y, const TextStyle& style);
 // The same drawing without the helper's frame: the pointer, the saved settings and waiting keys
-// are left alone. For controls that draw labels inside their own drawing or in a poll, where a
-// key typed meanwhile must still reach the poll.
+// are left alone. For controls that draw labels inside their own drawing (whose settings the
+// frame's one save slot holds) or in a poll.
 void OutMarkupText(std::string_view text, int x, int y, const TextStyle& style);
 
 // How many characters the text shows: all but the markers.
