@@ -68,8 +68,8 @@ void SetButtonColors();
 // Computes ButtonRect, clears the bar's area (from y 376 when button 1 is active, the strip
 // (10, 428)-(629, 479) when button 5 is), draws every active button, the status line, and the
 // focus look on ButtonFocus (one click). Discards stale keys; keys typed meanwhile stay for the
-// bar. A key held from the screen before no longer repeats. Every caller passes
-// ButtonLabel and ButtonActive themselves.
+// bar. The repeats of a key held from the screen before do not count for this bar. Every caller
+// passes ButtonLabel and ButtonActive themselves.
 void DrawButtonBar(TextLines labels, ButtonFlags active);
 // Never waits: at most one mouse press and one key. Returns 0 (nothing), 1..6 (a button was
 // pressed by mouse, or a held press repeated, or Enter, Space or Esc) or 65..127 (a typed

@@ -29,7 +29,7 @@ bool KeyBuffered();
 void DiscardStaleKeys();
 
 // A control starts (a menu, a button bar, the answer panel, a notice page, the help box): the
-// repeats of a key held from before no longer count.
+// repeats of a key held since before it started do not count.
 void StartControlKeys();
 
 }  // namespace platform
