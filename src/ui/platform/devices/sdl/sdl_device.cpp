@@ -65,7 +65,6 @@ void SdlDevice::ShutDown() {
     video_started_ = false;
   }
   frame_ = nullptr;
-  shown_valid_ = false;
 }
 
 // --- Display ------------------------------------------------------------------------------------
@@ -90,7 +89,6 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
     SDL_StartTextInput();
   }
   frame_ = frame;
-  shown_valid_ = false;
   needs_render_ = true;
   last_check_us_ = INT64_MIN / 2;
   return true;
@@ -111,8 +109,7 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
   const platform::MouseReading mouse = mouse_.Read();
   bool shown = false;
   change_likely_ = window_->Present(*frame_, PointerState{mouse_.Visible(), mouse.x, mouse.y},
-                                    needs_render_ || !shown_valid_, &shown);
-  shown_valid_ = true;
+                                    needs_render_, &shown);
   needs_render_ = false;
   if (shown) ++presents_;
 }
@@ -152,8 +149,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      shown_valid_ = false;  // the window's contents may be lost
-      needs_render_ = true;
+      needs_render_ = true;  // the window's contents may be lost
       break;
     case SDL_KEYDOWN: {
       const KeyPressMeaning meaning =

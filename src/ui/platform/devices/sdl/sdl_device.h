@@ -83,7 +83,6 @@ class SdlDevice : public platform::Device {
   void ShutDown();
 
   const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
-  bool shown_valid_ = false;                // false until the window holds a whole picture
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<SpeakerAudio> speaker_;
   bool video_started_ = false;
@@ -104,7 +103,8 @@ class SdlDevice : public platform::Device {
   // Input arrived or the last look found a change (an animation runs): a put-off look is worth
   // waking up for. Otherwise it waits for the next poll, and an idle menu wakes once per slot.
   bool change_likely_ = true;
-  // Exposed, resized or restored: paint and send everything even if nothing changed.
+  // Just opened, or exposed, resized, restored or reset: paint and send everything even if
+  // nothing changed.
   bool needs_render_ = true;
   int64_t presents_ = 0;
 
