@@ -44,8 +44,6 @@ class WindowPicture {
              bool whole);
   // The parts of the target the last Paint changed; empty when it changed nothing.
   const std::vector<SDL_Rect>& PaintedRects() const { return painted_; }
-  // Where the picture lies in the target of the last Paint.
-  const platform::PicturePlace& Place() const { return place_; }
 
  private:
   void Layout(SDL_Surface* target);
