@@ -23,14 +23,8 @@ for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcl
     { echo "packaging.deb skipped: $tool is missing (./build.sh test installs it)"; exit 77; }
 done
 
-failures=0
-fail() {
-  echo "packaging.deb: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh" packaging.deb "$scratch"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
 arch=$(dpkg --print-architecture)
 deb="$scratch/packages/thermo_${version}_${arch}.deb"
 if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/packages" > "$scratch/cpack.log" 2>&1 ||

@@ -12,14 +12,8 @@ site=$3
 scratch=$4
 archiver="$source/packaging/web_archive.cmake"
 
-failures=0
-fail() {
-  echo "packaging.web_archive: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh" packaging.web_archive "$scratch"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
 if [ ! -f "$site/index.html" ]; then
   command -v emcmake > /dev/null ||
     { echo "packaging.web_archive skipped: no built page and no emscripten"; exit 77; }
