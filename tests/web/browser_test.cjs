@@ -206,7 +206,7 @@ async function loadExpected(page, pictures) {
 
 // Waits until the picture canvas shows the expected picture exactly, then until the program
 // waits for input: a page is shown as soon as the program yields, which may be in a tone's
-// delay before the keyboard flush that ends the drawing, and a key sent then would be flushed.
+// delay before the drawing ends, so the next step starts once the screen is finished.
 async function expectPicture(page, name, timeoutMs = 3000) {
   try {
     await page.waitForFunction((n) => window.__differingPixels(n) === 0, name,
