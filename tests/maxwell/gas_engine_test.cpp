@@ -285,7 +285,7 @@ TEST_F(GasTest, HeavyLightResponses) {
       {"mass 200 moving", 200, -200, 3, 0, -900, 0, -6, 0, 900, 0},
       // Mass 200 at rest, hit by a light one at 100 units: the heavy one should take -0.995
       // units. Of 0 and -1, 0 keeps the energy exactly (-1 would add 100 units), so the pair keeps
-      // its velocities, where the light one used to stop dead.
+      // its velocities and the light one does not stop dead.
       {"mass 200 at rest", 200, -200, 0, 0, -100, 0, 0, 0, -100, 0},
   };
   for (const Case& c : cases) {
