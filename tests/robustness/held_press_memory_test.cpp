@@ -5,7 +5,7 @@
 // that would overflow a tone log stops with exit code 2 naming its line and the log's.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
