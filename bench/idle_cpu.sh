@@ -5,7 +5,7 @@
 # Usage: bash bench/idle_cpu.sh PATH_TO_THERMO [SECONDS [KEY...]]
 #   bash bench/idle_cpu.sh build/thermo                   the idle main menu
 #   bash bench/idle_cpu.sh build/thermo 10 5 4 2 Return   the Maxwell gas running (150 steps/s)
-# Needs xvfb-run (xvfb) and xdotool.
+# Needs xvfb-run (xvfb), xdotool and bc.
 set -eu
 thermo=$1
 seconds=${2:-10}
