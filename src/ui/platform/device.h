@@ -90,9 +90,10 @@ class Device {
   // presents a changed frame and paces the program. Called once per KeyPressed.
   virtual void InputPoll() = 0;
 
-  // The key FIFO. Neither call waits, polls or presents (the drawing helpers' keyboard flush
-  // uses them). TakeKey returns the next code byte, with keys::kRepeatFlag added to the first
-  // byte of an auto-repeated key, or -1 when the FIFO is empty.
+  // The key FIFO. Neither call waits, polls or presents: the keyboard layer also takes keys
+  // outside an input poll (ReadKey, KeyBuffered). TakeKey returns the next code byte, with
+  // keys::kRepeatFlag added to the first byte of an auto-repeated key, or -1 when the FIFO is
+  // empty.
   virtual bool KeyWaiting() = 0;
   virtual int TakeKey() = 0;
   // Blocks until a key is waiting (presenting first); used by ReadKey.
