@@ -204,6 +204,16 @@ async function loadExpected(page, pictures) {
   }
 }
 
+// Loads the page, instrumented and with its expected pictures, until it shows the main menu;
+// errors thrown on the page are collected in errors.
+async function openAtMainMenu(page, url, pictures, errors) {
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.addInitScript(instrumentPage);
+  await page.goto(url);
+  await loadExpected(page, pictures);
+  await expectPicture(page, 'main');
+}
+
 // Waits until the picture canvas shows the expected picture exactly, then until the program
 // waits for input: a page is shown as soon as the program yields, which may be in a tone's
 // delay before the drawing ends, so the next step starts once the screen is finished.
@@ -336,13 +346,9 @@ async function run() {
   const errors = [];
   try {
     const page = await browser.newPage({viewport: {width: 1000, height: 800}});
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(instrumentPage);
 
     // Loading: the main menu within 1 s.
-    await page.goto(url);
-    await loadExpected(page, pictures);
-    await expectPicture(page, 'main');
+    await openAtMainMenu(page, url, pictures, errors);
     const loadMs = await page.evaluate(() => window.__presents[window.__presents.length - 1]);
     console.log(`measured: main menu drawn ${loadMs.toFixed(0)} ms after the page began loading`);
     assert(loadMs < kMainMenuBudgetMs, `main menu drawn after ${loadMs} ms`);
@@ -505,10 +511,10 @@ async function run() {
     await expectPicture(page, 'main');
     await page.close();
 
-    await checkFullHdPage(browser, url, pictures);
-    await checkTablet(browser, url, soundOffPictures);
+    await checkFullHdPage(browser, url, pictures, errors);
+    await checkTablet(browser, url, soundOffPictures, errors);
     await checkHighDensitySizes(browser, url);
-    await checkHeldInput(browser, url, heldPictures);
+    await checkHeldInput(browser, url, heldPictures, errors);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -517,13 +523,10 @@ async function run() {
 }
 
 // At 1920x1080: the picture at x2, the browser's keys, the credits and the icon.
-async function checkFullHdPage(browser, url, pictures) {
+async function checkFullHdPage(browser, url, pictures, errors) {
   const page = await browser.newPage({viewport: {width: 1920, height: 1080}});
   try {
-    await page.addInitScript(instrumentPage);
-    await page.goto(url);
-    await loadExpected(page, {main: pictures.main});
-    await expectPicture(page, 'main');
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
     const box = await page.locator('#picture').boundingBox();
     console.log(`measured: picture at 1920x1080: ${box.width}x${box.height} at ` +
                 `(${box.x}, ${box.y})`);
@@ -574,13 +577,10 @@ async function checkFullHdPage(browser, url, pictures) {
 // Held keys and presses: the keyboard's auto-repeats of Enter open one level only; a press held
 // on "HEAVIER" steps once, then about ten times a second after 0.4 s; one begun beside the
 // picture and slid onto the button steps never.
-async function checkHeldInput(browser, url, pictures) {
+async function checkHeldInput(browser, url, pictures, errors) {
   const page = await browser.newPage({viewport: {width: 1000, height: 800}});
   try {
-    await page.addInitScript(instrumentPage);
-    await page.goto(url);
-    await loadExpected(page, pictures);
-    await expectPicture(page, 'main');
+    await openAtMainMenu(page, url, pictures, errors);
     await page.keyboard.down('Enter');
     for (let i = 0; i < 30; ++i) {
       await page.waitForTimeout(33);
@@ -659,16 +659,13 @@ async function checkHighDensitySizes(browser, url) {
 }
 
 // A tablet, by taps alone.
-async function checkTablet(browser, url, pictures) {
+async function checkTablet(browser, url, pictures, errors) {
   const context = await browser.newContext({viewport: {width: 1024, height: 768},
                                             deviceScaleFactor: 2, hasTouch: true,
                                             isMobile: true});
   const page = await context.newPage();
   try {
-    await page.addInitScript(instrumentPage);
-    await page.goto(url);
-    await loadExpected(page, pictures);
-    await expectPicture(page, 'main');
+    await openAtMainMenu(page, url, pictures, errors);
     const box = await page.locator('#picture').boundingBox();
     console.log(`measured: picture on a 1024x768 tablet at device pixel ratio 2: ` +
                 `${box.width}x${box.height} CSS pixels`);
