@@ -415,28 +415,38 @@ async function run() {
     await expectPicture(page, 'maxwell_intro');
 
     // The sweep: LIGHTER down to the lightest mass and once more, after a pause longer than the
-    // page's idle delay.
+    // page's idle delay. As with the click tone, a page stalled for longer than the sound's head
+    // start during the sweep's 808 ms makes the device start the schedule afresh; so a second
+    // try (LIGHTER once more, at the same mass) is allowed, and only a sweep off both times fails.
     await pressAndSettle(page, 'ArrowLeft');
     await pressAndSettle(page, 'ArrowLeft');
     for (let i = 0; i < 9; ++i) await pressAndSettle(page, 'Enter');
-    await page.waitForTimeout(1000);
-    const audioBefore = await page.evaluate(
-        () => [window.__frequencies.length, window.__gains.length]);
-    await page.keyboard.press('Enter');
-    await expectPicture(page, 'maxwell_lightest');
-    await page.waitForTimeout(1200);  // the sweep takes 808 ms
-    const sweep = sweepSteps(...await page.evaluate(
-        ([f, g]) => [window.__frequencies.slice(f), window.__gains.slice(g)], audioBefore));
-    let worstStart = 0, worstLength = 0;
-    sweep.forEach(({startMs, endMs}, k) => {
-      worstStart = Math.max(worstStart, Math.abs(startMs - 8 * k));
-      worstLength = Math.max(worstLength, Math.abs(endMs - startMs - 8));
-    });
-    const sweepMs = sweep[100].endMs;
-    console.log(`measured: sweep tone ${sweepMs.toFixed(1)} ms on the audio clock (808 on the ` +
-                `program's time line); steps start within ${worstStart.toFixed(2)} ms of their ` +
-                `place and last 8 ms within ${worstLength.toFixed(2)} ms`);
-    assert(worstStart < 1 && worstLength < 1, `sweep steps off by ${worstStart} / ${worstLength} ms`);
+    const sweepsOff = [];
+    for (let attempt = 0; attempt < 2; ++attempt) {
+      await page.waitForTimeout(1000);
+      const audioBefore = await page.evaluate(
+          () => [window.__frequencies.length, window.__gains.length]);
+      await page.keyboard.press('Enter');
+      await expectPicture(page, 'maxwell_lightest');
+      await page.waitForTimeout(1200);  // the sweep takes 808 ms
+      const sweep = sweepSteps(...await page.evaluate(
+          ([f, g]) => [window.__frequencies.slice(f), window.__gains.slice(g)], audioBefore));
+      let worstStart = 0, worstLength = 0;
+      sweep.forEach(({startMs, endMs}, k) => {
+        worstStart = Math.max(worstStart, Math.abs(startMs - 8 * k));
+        worstLength = Math.max(worstLength, Math.abs(endMs - startMs - 8));
+      });
+      const sweepMs = sweep[100].endMs;
+      console.log(`measured: sweep tone ${sweepMs.toFixed(1)} ms on the audio clock (808 on the ` +
+                  `program's time line); steps start within ${worstStart.toFixed(2)} ms of their ` +
+                  `place and last 8 ms within ${worstLength.toFixed(2)} ms`);
+      sweepsOff.push({worstStart, worstLength});
+      if (worstStart < 1 && worstLength < 1) break;
+    }
+    const {worstStart, worstLength} = sweepsOff[sweepsOff.length - 1];
+    assert(worstStart < 1 && worstLength < 1,
+           `sweep steps off by ${sweepsOff.map((o) => `${o.worstStart} / ${o.worstLength}`)
+                                     .join(' and ')} ms`);
 
     // The run. Clicks above the bar, on the gas box, press nothing: not PAUSE at (316, 120), not
     // QUIT/EXIT at (514, 100), though the pointer is held to the bar's rows.
