@@ -2,7 +2,8 @@
 # The browser test as ctest runs it: builds the page with emscripten into the scratch folder,
 # installs playwright-core (tests/web/package-lock.json) there, and drives the machine's Chromium
 # headless through browser_test.cjs. Exits with 77 (skipped), saying why, when emscripten,
-# Debian's acorn for its optimiser, Chromium, Node.js or npm is missing.
+# Debian's acorn for its optimiser, Chromium, Node.js or npm is missing, or Node.js is older
+# than 20.
 # Usage: bash run_browser_test.sh THERMO_SCRIPT_BINARY SCRATCH_DIR
 set -u
 
@@ -23,6 +24,10 @@ NODE_PATH=$debian_node_modules node -e "require('acorn')" 2> /dev/null ||
 chromium=$(command -v chromium || command -v chromium-browser) ||
   skip "chromium is not installed (apt-get install chromium)"
 command -v npm > /dev/null || skip "npm is not installed"
+# playwright-core (tests/web/package.json) stops at once on a Node.js older than 20.
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+[ "$node_major" -ge 20 ] 2> /dev/null ||
+  skip "playwright-core needs Node.js 20 or later, this is $(node --version)"
 
 set -e
 mkdir -p "$scratch/node"
