@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/button_bar.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 #include "ui/screen.h"
 

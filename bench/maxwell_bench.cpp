@@ -6,7 +6,7 @@
 
 #include "maxwell/gas_engine.h"
 #include "maxwell/speed_histogram.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/screen.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "maxwell/gas_engine.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "shell/menu_tree.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/screen.h"
 
 namespace {

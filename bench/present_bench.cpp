@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/platform/devices/sdl/palette_conversion.h"
-#include "ui/platform/devices/sdl/window_picture.h"
+#include "devices/sdl/palette_conversion.h"
+#include "devices/sdl/window_picture.h"
 
 namespace {
 

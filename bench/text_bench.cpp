@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 
 namespace {

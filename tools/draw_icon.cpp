@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "shell/main_menu.h"
-#include "ui/platform/devices/sdl/sdl_device.h"
+#include "devices/sdl/sdl_device.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "shell/main_menu.h"
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
+#include "devices/headless/script_runner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // thermo in a web page: the tutorial on the browser device. When it ends, the page replaces the
 // picture with its closing line.
 #include "shell/main_menu.h"
-#include "ui/platform/devices/web/web_device.h"
+#include "devices/web/web_device.h"
 
 int main() {
   web::WebDevice device;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/key_fifo.h"
-#include "ui/platform/devices/sdl/key_translation.h"
+#include "devices/key_fifo.h"
+#include "devices/sdl/key_translation.h"
 
 namespace sdl {
 namespace {

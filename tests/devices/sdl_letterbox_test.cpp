@@ -1,7 +1,7 @@
 // Where the picture sits in the desktop window, and window points to picture pixels and back.
 #include <gtest/gtest.h>
 
-#include "ui/platform/devices/letterbox.h"
+#include "devices/letterbox.h"
 
 namespace sdl {
 namespace {

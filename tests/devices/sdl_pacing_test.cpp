@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/sdl/poll_pacing.h"
+#include "devices/sdl/poll_pacing.h"
 
 namespace sdl {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/platform/devices/letterbox.h"
-#include "ui/platform/devices/sdl/palette_conversion.h"
-#include "ui/platform/devices/sdl/sdl_device.h"
-#include "ui/platform/devices/sdl/window_picture.h"
+#include "devices/letterbox.h"
+#include "devices/sdl/palette_conversion.h"
+#include "devices/sdl/sdl_device.h"
+#include "devices/sdl/window_picture.h"
 
 namespace sdl {
 namespace {

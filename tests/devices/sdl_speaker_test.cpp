@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/platform/devices/sdl/speaker_audio.h"
+#include "devices/sdl/speaker_audio.h"
 
 namespace sdl {
 namespace {

@@ -14,9 +14,9 @@
 #include "fuzz/generator.h"
 #include "shell/main_menu.h"
 #include "ui/button_bar.h"
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
+#include "devices/headless/script_runner.h"
 #include "ui/platform/program_exit.h"
 #include "ui/screen.h"
 

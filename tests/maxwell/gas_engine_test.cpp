@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/screen_fixture.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/random.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/fonts.h"
 
 namespace {

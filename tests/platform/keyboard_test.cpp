@@ -8,9 +8,9 @@
 
 #include "ui/platform/device.h"
 #include "ui/platform/keyboard.h"
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
+#include "devices/headless/script_runner.h"
 
 namespace {
 

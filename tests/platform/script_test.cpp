@@ -1,7 +1,7 @@
 // The thermo-script language: key names, good commands and every kind of bad line.
 #include <gtest/gtest.h>
 
-#include "ui/platform/devices/headless/script.h"
+#include "devices/headless/script.h"
 
 namespace {
 

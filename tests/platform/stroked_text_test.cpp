@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/graphics_state.h"

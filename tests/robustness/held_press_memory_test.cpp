@@ -10,7 +10,7 @@
 #include <string>
 
 #include "robustness/script_process.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "shell/main_menu.h"
-#include "ui/platform/devices/sdl/sdl_device.h"
-#include "ui/platform/devices/sdl/speaker_audio.h"
+#include "devices/sdl/sdl_device.h"
+#include "devices/sdl/speaker_audio.h"
 
 namespace {
 

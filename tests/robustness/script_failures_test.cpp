@@ -13,7 +13,7 @@
 #include <string>
 
 #include "robustness/script_process.h"
-#include "ui/platform/devices/headless/script.h"
+#include "devices/headless/script.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "ui/button_bar.h"
 #include "ui/menu.h"
 #include "ui/platform/device.h"
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
+#include "devices/headless/script_runner.h"
 #include "ui/platform/graphics.h"
 
 namespace {

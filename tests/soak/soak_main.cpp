@@ -31,9 +31,9 @@
 #include "shell/main_menu.h"
 #include "shell/menu_tree.h"
 #include "ui/menu.h"
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
+#include "devices/headless/script_runner.h"
 #include "ui/platform/memory.h"
 
 // --- The heap tally ---

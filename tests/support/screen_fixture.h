@@ -12,7 +12,7 @@
 #include "shell/main_menu.h"
 #include "ui/menu.h"
 #include "ui/platform/device.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 #include "ui/screen.h"
 

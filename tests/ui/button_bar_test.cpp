@@ -13,7 +13,7 @@
 #include "shell/main_menu.h"
 #include "support/screen_fixture.h"
 #include "ui/menu.h"
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/timing.h"

@@ -1,7 +1,7 @@
 // The browser's pace without a browser: the program yields only at input polls and waits, and
 // each yield lasts until the next animation frame. These tests run the device's loops against
 // a simulated frame clock.
-#include "ui/platform/devices/web/frame_pacing.h"
+#include "devices/web/frame_pacing.h"
 
 #include <gtest/gtest.h>
 

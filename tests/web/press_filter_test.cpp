@@ -1,6 +1,6 @@
 // The page's presses as the program sees them: a press that begins where the window would never
 // let the pointer be does not count until it is released.
-#include "ui/platform/devices/web/press_filter.h"
+#include "devices/web/press_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The browser keyboard without a browser: key presses as the page reports them (physical code,
 // typed character, modifiers) to DOS codes.
-#include "ui/platform/devices/web/web_keys.h"
+#include "devices/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

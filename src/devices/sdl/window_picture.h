@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/letterbox.h"
-#include "ui/platform/devices/sdl/palette_conversion.h"
+#include "devices/letterbox.h"
+#include "devices/sdl/palette_conversion.h"
 
 namespace sdl {
 

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/letterbox.h"
-#include "ui/platform/devices/sdl/window_picture.h"
+#include "devices/letterbox.h"
+#include "devices/sdl/window_picture.h"
 
 namespace sdl {
 

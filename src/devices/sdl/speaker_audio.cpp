@@ -1,4 +1,4 @@
-#include "ui/platform/devices/sdl/speaker_audio.h"
+#include "devices/sdl/speaker_audio.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/headless/headless_device.h"
+#include "devices/headless/headless_device.h"
 
 #include <png.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "ui/platform/devices/headless/atomic_file.h"
-#include "ui/platform/devices/key_fifo.h"
+#include "devices/headless/atomic_file.h"
+#include "devices/key_fifo.h"
 
 namespace headless {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/platform/devices/key_fifo.h"
+#include "devices/key_fifo.h"
 
 namespace sdl {
 

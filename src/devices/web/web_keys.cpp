@@ -1,4 +1,4 @@
-#include "ui/platform/devices/web/web_keys.h"
+#include "devices/web/web_keys.h"
 
 #include "ui/platform/device.h"
 

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/sdl/sdl_device.h"
+#include "devices/sdl/sdl_device.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,9 @@
 #include <ctime>
 #include <thread>
 
-#include "ui/platform/devices/sdl/desktop_window.h"
-#include "ui/platform/devices/sdl/key_translation.h"
-#include "ui/platform/devices/sdl/speaker_audio.h"
+#include "devices/sdl/desktop_window.h"
+#include "devices/sdl/key_translation.h"
+#include "devices/sdl/speaker_audio.h"
 
 namespace sdl {
 

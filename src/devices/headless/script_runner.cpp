@@ -1,4 +1,4 @@
-#include "ui/platform/devices/headless/script_runner.h"
+#include "devices/headless/script_runner.h"
 
 #include <algorithm>
 #include <cstdio>

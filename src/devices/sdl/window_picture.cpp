@@ -1,11 +1,11 @@
-#include "ui/platform/devices/sdl/window_picture.h"
+#include "devices/sdl/window_picture.h"
 
 #include <SDL_pixels.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "ui/platform/devices/pointer_arrow.h"
+#include "devices/pointer_arrow.h"
 
 namespace sdl {
 

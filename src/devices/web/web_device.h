@@ -33,11 +33,11 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/key_fifo.h"
-#include "ui/platform/devices/memory_blocks.h"
-#include "ui/platform/devices/mouse_model.h"
-#include "ui/platform/devices/web/frame_pacing.h"
-#include "ui/platform/devices/web/press_filter.h"
+#include "devices/key_fifo.h"
+#include "devices/memory_blocks.h"
+#include "devices/mouse_model.h"
+#include "devices/web/frame_pacing.h"
+#include "devices/web/press_filter.h"
 
 namespace web {
 

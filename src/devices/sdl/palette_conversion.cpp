@@ -1,4 +1,4 @@
-#include "ui/platform/devices/sdl/palette_conversion.h"
+#include "devices/sdl/palette_conversion.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/headless/atomic_file.h"
+#include "devices/headless/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

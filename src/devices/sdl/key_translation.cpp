@@ -1,4 +1,4 @@
-#include "ui/platform/devices/sdl/key_translation.h"
+#include "devices/sdl/key_translation.h"
 
 #include <SDL_keycode.h>
 

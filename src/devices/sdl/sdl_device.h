@@ -25,10 +25,10 @@
 #include <memory>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/key_fifo.h"
-#include "ui/platform/devices/memory_blocks.h"
-#include "ui/platform/devices/mouse_model.h"
-#include "ui/platform/devices/sdl/poll_pacing.h"
+#include "devices/key_fifo.h"
+#include "devices/memory_blocks.h"
+#include "devices/mouse_model.h"
+#include "devices/sdl/poll_pacing.h"
 
 union SDL_Event;
 

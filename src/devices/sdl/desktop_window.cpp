@@ -1,4 +1,4 @@
-#include "ui/platform/devices/sdl/desktop_window.h"
+#include "devices/sdl/desktop_window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/headless/script.h"
+#include "devices/headless/script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <limits>
 #include <optional>
 
-#include "ui/platform/devices/headless/atomic_file.h"
+#include "devices/headless/atomic_file.h"
 
 namespace headless {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "ui/platform/devices/memory_blocks.h"
-#include "ui/platform/devices/mouse_model.h"
+#include "devices/memory_blocks.h"
+#include "devices/mouse_model.h"
 
 namespace headless {
 

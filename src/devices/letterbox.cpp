@@ -1,4 +1,4 @@
-#include "ui/platform/devices/letterbox.h"
+#include "devices/letterbox.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/key_fifo.h"
+#include "devices/key_fifo.h"
 
 #include "ui/platform/device.h"
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/devices/headless/headless_device.h"
-#include "ui/platform/devices/headless/script.h"
+#include "devices/headless/headless_device.h"
+#include "devices/headless/script.h"
 
 namespace headless {
 

@@ -1,4 +1,4 @@
-#include "ui/platform/devices/web/web_device.h"
+#include "devices/web/web_device.h"
 
 #include <emscripten.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "ui/platform/devices/letterbox.h"
-#include "ui/platform/devices/pointer_arrow.h"
-#include "ui/platform/devices/web/web_keys.h"
+#include "devices/letterbox.h"
+#include "devices/pointer_arrow.h"
+#include "devices/web/web_keys.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the
 // browser has run (Asyncify unwinds the program's stack and rewinds it later).
