@@ -1,5 +1,5 @@
 // thermo: the tutorial in a desktop window. The tutorial itself takes no options; `--version`
-// and `--help` answer without opening a window.
+// (the version, then the licence) and `--help` answer without opening a window.
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +15,7 @@ constexpr const char* kUsage = "usage: thermo [--version | --help]\n";
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("thermo " THERMO_VERSION);
+      std::puts("thermo " THERMO_VERSION "\nLicence: MIT");
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

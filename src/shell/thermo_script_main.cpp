@@ -1,5 +1,5 @@
 // thermo-script [--no-mouse] SCRIPT: the tutorial on the headless device, driven by a script.
-// thermo-script --version prints the version and exits with 0.
+// thermo-script --version prints the version and, on a second line, the licence, and exits with 0.
 // Exit code: the program's own when it ends during the script, 3 when the script ends first,
 // 2 for a bad script (reported as "line N: reason" before anything runs).
 #include <csignal>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--version") {
-      std::puts("thermo-script " THERMO_VERSION);
+      std::puts("thermo-script " THERMO_VERSION "\nLicence: MIT");
       return 0;
     }
     if (arg == "--no-mouse") {

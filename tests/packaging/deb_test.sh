@@ -1,13 +1,16 @@
 # The Debian package as a user gets it: made by CPack from the build, unpacked into a scratch root
 # with dpkg-deb -x, and checked there:
 # - the control fields (name, version, this machine's architecture, dependencies on the
-#   libraries the binaries link, as dpkg-shlibdeps computes them) and lintian finds no error;
-# - every file in its place; both programs answer --version with the build's version, and thermo
-#   does so (and refuses an unknown option) without opening a window;
+#   libraries the binaries link, as dpkg-shlibdeps computes them) and lintian finds no error and
+#   no warning;
+# - every file in its place; both programs answer --version with the build's version and the
+#   licence, and thermo does so (and refuses an unknown option) without opening a window;
 # - the installed thermo-script draws exactly the pictures the build's does;
 # - the desktop entry and the AppStream metadata pass their validators and point at the installed
 #   program and icons; the icons have their sizes; the man pages format without a warning;
-# - NOTICE and the copyright file carry the Hershey glyph data's acknowledgements.
+# - the licence: the copyright file gives the project's own files the MIT licence with the text of
+#   LICENSE, the metadata and the man pages name it; NOTICE and the copyright file carry the
+#   Hershey glyph data's acknowledgements.
 # Exits with 77 (skipped), saying why, when one of the packaging tools is missing.
 # Usage: bash deb_test.sh BUILD_DIR SOURCE_DIR VERSION THERMO_SCRIPT_BINARY SCRATCH_DIR
 set -u
@@ -43,8 +46,8 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libsdl2 libpng; do
   grep -q "\(^\|, \)$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
-lintian --fail-on error --display-info "$deb" > "$scratch/lintian.txt" 2>&1 ||
-  fail "lintian reports errors: $(grep '^E:' "$scratch/lintian.txt")"
+lintian --fail-on error,warning --display-info "$deb" > "$scratch/lintian.txt" 2>&1 ||
+  fail "lintian reports errors or warnings: $(grep '^[EW]:' "$scratch/lintian.txt")"
 count() { grep -c "^$1:" "$scratch/lintian.txt"; }
 echo "lintian: $(count E) errors, $(count W) warnings, $(count I) infos"
 grep '^[EWI]:' "$scratch/lintian.txt"
@@ -73,7 +76,8 @@ for program in thermo thermo-script; do
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 \
         "$root/usr/bin/$program" --version 2> "$scratch/version_err.txt")
   code=$?
-  [ "$code" -eq 0 ] && [ "$out" = "$program $version" ] && [ ! -s "$scratch/version_err.txt" ] ||
+  [ "$code" -eq 0 ] && [ "$out" = "$program $version"$'\n'"Licence: MIT" ] &&
+    [ ! -s "$scratch/version_err.txt" ] ||
     fail "$program --version exited with $code and printed '$out' $(cat "$scratch/version_err.txt")"
 done
 
@@ -163,9 +167,25 @@ for program in thermo thermo-script; do
     fail "$program(1) formats with warnings: $(cat "$scratch/man_err.txt")"
   grep -q "thermo $version" "$scratch/$program.man.txt" ||
     fail "$program(1) does not name version $version"
+  grep -q "MIT licence" "$scratch/$program.man.txt" || fail "$program(1) does not name the licence"
 done
 
-# --- Acknowledgements of the Hershey glyph data ---------------------------------------------------
+# --- The licence, and the acknowledgements of the Hershey glyph data ------------------------------
+# The copyright file's paragraph for all files: its licence's name, then its text with the
+# paragraph's one-space indent and " ." blank lines undone, which is LICENSE from "Permission" on.
+copyright="$root/usr/share/doc/thermo/copyright"
+awk 'BEGIN { RS = "" } /^Files: \*\n/' "$copyright" > "$scratch/copyright_all.txt"
+sed -n 's/^License: //p' "$scratch/copyright_all.txt" > "$scratch/copyright_licence.txt"
+[ "$(cat "$scratch/copyright_licence.txt")" = MIT ] ||
+  fail "the copyright file licenses Files: * as '$(cat "$scratch/copyright_licence.txt")'"
+sed -n '/^License: /,$ { /^License: /d; s/^ \.$//; s/^ //; p }' "$scratch/copyright_all.txt" |
+  diff - <(sed -n '/^Permission/,$p' "$source/LICENSE") > "$scratch/copyright.diff" ||
+  fail "the copyright file's MIT text differs from LICENSE: $(cat "$scratch/copyright.diff")"
+grep -q '^Copyright (c) 2026 the thermo developers$' "$source/LICENSE" &&
+  grep -q '^Copyright: 2026 the thermo developers$' "$scratch/copyright_all.txt" ||
+  fail "LICENSE and the copyright file do not both name 2026 the thermo developers"
+grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+  fail "the metadata names no project_license MIT"
 cmp -s "$source/NOTICE" "$root/usr/share/doc/thermo/NOTICE" || fail "the installed NOTICE differs"
 for line in "Dr." "A. V. Hershey" "National Bureau of Standards" "James Hurt" "Cognition, Inc."; do
   grep -q "$line" "$root/usr/share/doc/thermo/copyright" || fail "the copyright file lacks '$line'"

@@ -23,8 +23,8 @@
 // Then, each on a fresh page:
 // - at 1920x1080 the picture is 1280x960 (whole multiples only); Alt+Enter switches the page's
 //   full screen and says how to leave it; the browser keeps its
-//   shortcuts (F5, Ctrl+L, ...) while F1 and Ctrl+S are the program's; the credits link serves
-//   the acknowledgements, and the icon is there;
+//   shortcuts (F5, Ctrl+L, ...) while F1 and Ctrl+S are the program's; the credits name the
+//   licence and their link serves it with the acknowledgements, and the icon is there;
 // - a tablet (touch, device pixel ratio 2) worked by taps alone: the help box and the sound
 //   switch from the page's controls, sound started by the first tap, no drawn arrow, a menu
 //   line opened by a tap, the picture a whole multiple of device pixels;
@@ -571,9 +571,13 @@ async function checkFullHdPage(browser, url, pictures, errors) {
               text: await response.text()};
     }, credits);
     assert(notice.ok && /^text\/plain/.test(notice.type), `credits: ${notice.type}`);
-    for (const line of ['Dr. A. V. Hershey', 'James Hurt, Cognition, Inc.']) {
+    for (const line of ['Dr. A. V. Hershey', 'James Hurt, Cognition, Inc.', 'MIT License',
+                        'Permission is hereby granted, free of charge']) {
       assert(notice.text.includes(line), `the credits lack "${line}"`);
     }
+    const creditsLine =
+        await page.locator('#credits').evaluate((link) => link.parentNode.textContent);
+    assert(/MIT licence/.test(creditsLine), `the credits line names no licence: ${creditsLine}`);
     const icon = await page.evaluate(async () => {
       const link = document.querySelector('link[rel=icon]');
       return link ? (await fetch(link.href)).ok : false;
