@@ -22,9 +22,10 @@ constexpr int kBackButton = 4;
 constexpr int kEscapeButton = 5;
 constexpr int kAheadButton = 6;
 
-// The sans-serif font draws these codes as Greek letters.
+// The sans-serif font draws these codes as Greek letters and as an approximately-equal sign.
 const std::string kDelta(1, static_cast<char>(131));
 const std::string kBeta(1, static_cast<char>(153));
+const std::string kApproxEqual(1, static_cast<char>(247));
 
 // Polls the bar until one of the page's buttons is pressed; letters and other buttons are ignored.
 int WaitForButton(std::initializer_list<int> known) {
@@ -48,13 +49,18 @@ std::string Gallons(double value, int width) { return WriteReal(value, width, 0)
 
 FluidProblem NewFluidProblem() {
   platform::Randomize();
+  const int temp_draw = platform::Random(kDeliveryTempDraws);
+  const int load_draw = platform::Random(kLoadDraws);
+  return FluidProblemFromDraws(temp_draw, load_draw);
+}
+
+FluidProblem FluidProblemFromDraws(int temp_draw, int load_draw) {
   FluidProblem problem;
   problem.Beta = kGasolineBeta;
   problem.StartTemp = 10;
-  problem.EndTemp = static_cast<int16_t>(12 + platform::Random(24));
+  problem.EndTemp = static_cast<int16_t>(12 + temp_draw);
   problem.TempRise = static_cast<int16_t>(problem.EndTemp - problem.StartTemp);
-  const int r = platform::Random(32767);
-  problem.Gallons = static_cast<int16_t>(5000 + 100 * RoundHalfAway(r / 160.0));
+  problem.Gallons = static_cast<int16_t>(5000 + 100 * RoundHalfAway(load_draw / 160.0));
   return problem;
 }
 
@@ -108,25 +114,37 @@ std::string AnswerDataLine(const FluidProblem& p) {
 // --- Choices and solution ---
 
 void SetAnswerChoices(const FluidProblem& p) {
+  // The gain counted from 0 Celsius instead of from the tank's temperature.
+  const double from_zero = RoundHalfAway(p.Gallons * p.Beta * p.EndTemp);
+  // At 20 Celsius the delivery temperature is twice the rise, so that slip often comes to twice
+  // the gain; then the second box offers the gain of a single degree (the rise left out), so
+  // that no two boxes show the same number. No other pair of choices can meet.
+  const double twice = p.Gain + p.Gain;
+  const double second = twice == from_zero ? RoundHalfAway(p.Gallons * p.Beta) : twice;
   ui::AnswerLine1.Clear();
   ui::AnswerLine2.Clear();
   ui::AnswerLine1.Set(1, Gallons(p.Gain, 5));
-  ui::AnswerLine1.Set(2, Gallons(p.Gain + p.Gain, 5));
+  ui::AnswerLine1.Set(2, Gallons(second, 5));
   ui::AnswerLine1.Set(3, Gallons(p.Gallons + p.Gain, 6));
   ui::AnswerLine1.Set(4, Gallons(RoundHalfAway(p.Gain / 2), 5));
-  // The gain counted from 0 Celsius instead of from the tank's temperature.
-  ui::AnswerLine1.Set(5, Gallons(RoundHalfAway(p.Gallons * p.Beta * p.EndTemp), 5));
+  ui::AnswerLine1.Set(5, Gallons(from_zero, 5));
 }
 
 void SetAnswerExplanation(const FluidProblem& p) {
   ui::AnswerExplain.Clear();
   ui::AnswerExplain.Set(1, "WRONG");
   ui::AnswerExplain.Set(2, kDelta + "V = " + kBeta + " V|o " + kDelta + "T");
-  ui::AnswerExplain.Set(3, kDelta + "V  =  " + WriteReal(p.Beta, 6, 6) + " * " +
-                               WriteInteger(p.Gallons, 5) + " * (" + WriteInteger(p.EndTemp, 2) +
-                               " - " + WriteInteger(p.StartTemp, 2) + " )");
-  // The product itself, not the rounded gain the choices show: the line reads as an equality.
-  ui::AnswerExplain.Set(4, kDelta + "V  =  " + WriteReal(GainProduct(p), 0, 4));
+  ui::AnswerExplain.Set(3, kDelta + "V  =  " + WriteDecimals(p.Beta, kGasolineBetaDecimals) +
+                               " * " + WriteInteger(p.Gallons, 5) + " * (" +
+                               WriteInteger(p.EndTemp, 2) + " - " + WriteInteger(p.StartTemp, 2) +
+                               " )");
+  // The product with the decimals it has, in gallons, and then the whole gallons of the choices
+  // unless it is whole already.
+  const std::string product = WriteDecimals(GainProduct(p), kGasolineBetaDecimals);
+  const std::string gain = WriteReal(p.Gain, 0, 0);
+  std::string result = kDelta + "V = " + product + " gallons";
+  if (product != gain) result += " " + kApproxEqual + " " + gain + " gallons";
+  ui::AnswerExplain.Set(4, result);
 }
 
 // --- Pages ---

@@ -15,6 +15,13 @@ namespace expansion {
 // Volume expansion coefficient of gasoline, per degree Celsius: the value stated on screen and
 // used in every computation.
 inline constexpr double kGasolineBeta = 0.00096;
+// Its decimals: with whole gallons and degrees no gain has more.
+inline constexpr int kGasolineBetaDecimals = 5;
+
+// The random draws of a problem: the delivery temperature is 12 + a draw 0 .. 23, the load
+// 5000 + 100 * round(draw / 160) gallons with a draw 0 .. 32766.
+inline constexpr int kDeliveryTempDraws = 24;
+inline constexpr int kLoadDraws = 32767;
 
 // One problem, drawn afresh each time the menu line is chosen and shared by the three pages.
 struct FluidProblem {
@@ -31,6 +38,8 @@ void RunFluidProblem();
 
 // A new problem from a generator seeded by the time of day. Gain is left for the problem page.
 FluidProblem NewFluidProblem();
+// The problem those two draws give (each within its range), Gain left as in NewFluidProblem.
+FluidProblem FluidProblemFromDraws(int temp_draw, int load_draw);
 // Gallons * (TempRise * Beta): the gain before rounding, as the worked solution writes it.
 double GainProduct(const FluidProblem& problem);
 // GainProduct rounded to a whole number, halves away from zero.
@@ -51,8 +60,8 @@ std::vector<PageText> ClosingPageTexts(const FluidProblem& problem);
 std::string AnswerDataLine(const FluidProblem& problem);
 inline constexpr const char* kAnswerQuestion = "How much volume does the gasoline gain ?";
 
-// Fills the panel's choices (AnswerLine1 1..5, the correct one first, AnswerLine2 emptied) and
-// the worked solution (AnswerExplain 1..4, the rest emptied).
+// Fills the panel's choices (AnswerLine1 1..5, the correct one first, AnswerLine2 emptied; no two
+// show the same number) and the worked solution (AnswerExplain 1..4, the rest emptied).
 void SetAnswerChoices(const FluidProblem& problem);
 void SetAnswerExplanation(const FluidProblem& problem);
 

@@ -48,4 +48,12 @@ std::string WriteReal(double value, int width, int decimals) {
   return PadLeft(text, width);
 }
 
+std::string WriteDecimals(double value, int decimals) {
+  std::string text = WriteReal(value, 0, decimals);
+  if (text.find('.') == std::string::npos) return text;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 }  // namespace expansion

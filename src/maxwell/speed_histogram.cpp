@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "ui/platform/graphics.h"
 
@@ -87,9 +87,10 @@ int SpeedBin(double speed, double bins_per_speed) {
 int BarRight(int origin_x, int k) { return origin_x + RoundHalfAway(k * BinPitch()); }
 
 std::string FigureText(const std::string& text, double value, int width) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%*lld", width, static_cast<long long>(std::round(value)));
-  return text + number;
+  const std::string number = std::to_string(static_cast<long long>(std::round(value)));
+  // A number that fills its field, or overflows it, still stands one blank clear of the "=".
+  const size_t field = std::max(static_cast<size_t>(std::max(width, 0)), number.size() + 1);
+  return text + std::string(field - number.size(), ' ') + number;
 }
 
 SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed) {

@@ -53,7 +53,8 @@ SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed);
 int SpeedBin(double speed, double bins_per_speed);
 // The right edge of bar k (1..15) of the histogram starting at origin_x.
 int BarRight(int origin_x, int k);
-// A figure line: the text, the value rounded and right-aligned in at least `width` characters.
+// A figure line: the text, then the value rounded and right-aligned in at least `width`
+// characters, with at least one blank before it however long it is.
 std::string FigureText(const std::string& text, double value, int width);
 
 }  // namespace maxwell

@@ -32,6 +32,8 @@ void DrawAxes(int x0, int y0, int w, int h) {
 
 void VolumeTick(int x, int y0, int length) { Line(x, y0 - 3, x, y0 - 3 + length); }
 void PressureTick(int x0, int y) { Line(x0 - 4, y, x0 - 4 + 8, y); }
+// Blank pixels between a label and the tick it names.
+constexpr int kLabelGap = 3;
 
 // From the end of a curve: 5 pixels right, a 20-pixel line, `drop` pixels down, then the label.
 void LabelCurveEnd(std::string_view label, int drop) {
@@ -130,8 +132,12 @@ void PlotCriticalIsotherms(int x0, int y0, int w, int h) {
 
   WriteFigureText(x0 - 100, y0 - h / 2, "Pressure");
   WriteFigureText(x0 - 100, y0 - h / 2 + 15, "(Atmospheres)");
-  WriteFigureText(x0 - 24, y0 - h, FormatWhole(kPressureMax, 5));
   for (int i = 1; i <= 4; ++i) PressureTick(x0, y0 - (i * h) / 4);
+  // The top label is wider than the room left of the axis above the tick's row: it ends a few
+  // pixels before the top tick starts, centred on the tick's row like the wide figure's "10".
+  const std::string top_label = FormatWhole(kPressureMax, 5);
+  SetTextStyle(kSmallFont, 0, 5);
+  WriteFigureText(x0 - 4 - kLabelGap - TextWidth(top_label), y0 - h + 5, top_label);
 
   // Half the axis height stands for 1000 atm, so the clamp reaches the top of the axis. Volumes
   // below b give a negative pressure and run along the volume axis.

@@ -31,14 +31,11 @@ struct Accepted {
   const char* reason;
 };
 
-// The van der Waals figures are the only screens with such contacts.
+// The wide isotherm figure is the only screen with such a contact.
 const std::vector<Accepted> kFigureContacts = {
     {"\"PLOTS  OF  THE  VAN  DER  WAALS  EQUATION\"", "line (",
      "the wide figure's hotter isotherms are not clipped to their axes: they climb off the top "
      "of the screen through the page heading"},
-    {"\" 2000\" at (126, 185)", "line (146, 185)",
-     "the near-critical figure's top pressure label has its lower left on the row of the top "
-     "tick, 20 pixels left of where the tick starts; four digits need more than 20 pixels"},
 };
 
 class LayoutWalk {

@@ -62,11 +62,24 @@ TEST(SpeedHistogramLayout, TallyCountsInBinsButSumsEveryMolecule) {
   EXPECT_EQ(TallySpeeds(set, 0.0).bins[1], 0) << "no scale: no molecule in a bin";
 }
 
-TEST(SpeedHistogramLayout, FiguresAreRoundedAndRightAligned) {
-  EXPECT_EQ(FigureText("Avg. Speed   =", 98.5, 5), "Avg. Speed   =   99");
-  EXPECT_EQ(FigureText("Avg. Speed   =", 97.49, 5), "Avg. Speed   =   97");
-  EXPECT_EQ(FigureText("Avg. Energy =", 123456.0, 5), "Avg. Energy =123456") << "widens";
-  EXPECT_EQ(FigureText("Heavy mass  =", 10, 4), "Heavy mass  =  10");
+TEST(SpeedHistogramLayout, FiguresAreRoundedAndRightAlignedOneBlankClearOfTheEquals) {
+  struct Case {
+    const char* text;
+    double value;
+    int width;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Avg. Speed   =", 98.5, 5, "Avg. Speed   =   99"},
+      {"Avg. Speed   =", 97.49, 5, "Avg. Speed   =   97"},
+      {"Avg. Speed   =", 1234, 5, "Avg. Speed   = 1234"},
+      // A number that fills or overflows the field widens it by a blank after the "=".
+      {"Avg. Energy =", 74829, 5, "Avg. Energy = 74829"},
+      {"Avg. Energy =", 1117325.4, 5, "Avg. Energy = 1117325"},
+      {"Heavy mass  =", 10, 4, "Heavy mass  =  10"},
+      {"Heavy mass  =", 200, 4, "Heavy mass  = 200"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FigureText(c.text, c.value, c.width), c.line);
 }
 
 // The histograms drawn from velocities set by hand, on a set-up screen.

@@ -305,6 +305,36 @@ TEST(FontStrokes, SansSerifDrawsGreekDeltaAndBeta) {
   EXPECT_TRUE(Strokes(kTriplex, 4, 0, kBaseline, beta).empty());
 }
 
+// The sans-serif font draws 247 as an approximately-equal sign: as wide as its "=", with a wave
+// in place of each of the two lines, one above and one below the middle between them.
+TEST(FontStrokes, SansSerifDrawsAnApproximatelyEqualSign) {
+  constexpr int kBaseline = 100;
+  const std::string approx(1, static_cast<char>(247));
+  const std::vector<Segment> strokes = Strokes(kSans, 10, 0, kBaseline, approx);
+  ASSERT_FALSE(strokes.empty());
+  const Extent a = ExtentOf(strokes);
+  const Extent equals = ExtentOf(Strokes(kSans, 10, 0, kBaseline, "="));
+  EXPECT_EQ(TextWidth(kSans, 10, approx), TextWidth(kSans, 10, "="));
+  EXPECT_NEAR(a.min_x, equals.min_x, 1);
+  EXPECT_NEAR(a.max_x, equals.max_x, 1);
+
+  const int middle = (equals.min_y + equals.max_y) / 2;
+  std::vector<Segment> upper, lower;
+  for (const Segment& s : strokes) {
+    ASSERT_FALSE(std::min(s.y1, s.y2) <= middle && std::max(s.y1, s.y2) >= middle)
+        << "a stroke crosses the middle";
+    (s.y1 < middle ? upper : lower).push_back(s);
+  }
+  for (const auto& wave : {upper, lower}) {
+    ASSERT_GT(wave.size(), 2u);
+    const Extent w = ExtentOf(wave);
+    EXPECT_GE(w.max_y - w.min_y, 6) << "a wave, not a straight line";
+  }
+  EXPECT_GE(ExtentOf(lower).min_y - ExtentOf(upper).max_y, 4) << "the waves keep apart";
+  EXPECT_TRUE(Strokes(kSmall, 10, 0, kBaseline, approx).empty());
+  EXPECT_TRUE(Strokes(kTriplex, 10, 0, kBaseline, approx).empty());
+}
+
 // A code without a glyph draws nothing and takes no room, so it cannot shift what follows.
 TEST(FontStrokes, CodesWithoutGlyphsDrawNothingAndTakeNoRoom) {
   const std::string odd = std::string("A") + static_cast<char>(200) + '\t' + "B";

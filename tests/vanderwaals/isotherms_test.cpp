@@ -111,6 +111,13 @@ TEST_F(FigureTest, NearCriticalCurvesRunAlongTheAxisThenJumpToTheClamp) {
   EXPECT_EQ(Pixel(550, 365), kGreen);                  // end of the 700 K curve, about 203 atm
   EXPECT_FALSE(AnyPixel(551, 186, 554, 384, kGreen));  // nothing runs past the axis end
   EXPECT_EQ(Pixel(150, 300), 15);                      // the pressure axis in ink
+  // The top tick stays; its label " 2000" stands left of it, across the tick's row, with a
+  // blank column before the tick and nothing over the axis's top.
+  EXPECT_TRUE(AllPixels(146, 185, 154, 185, 15));
+  EXPECT_TRUE(AnyPixel(100, 170, 144, 184, 15));
+  EXPECT_TRUE(AnyPixel(100, 186, 144, 200, 15));
+  EXPECT_FALSE(AnyPixel(145, 170, 145, 200, 15));
+  EXPECT_FALSE(AnyPixel(146, 165, 160, 184, 15));
 }
 
 }  // namespace

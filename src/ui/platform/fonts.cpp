@@ -35,6 +35,7 @@ constexpr int kBitmapFont = 0;
 constexpr int kBitmapCell = 8;
 constexpr int kCapitalDeltaCode = 131;
 constexpr int kSmallBetaCode = 153;
+constexpr int kApproxEqualCode = 247;
 
 // Size 1..10 as a multiple of the font's own scale (size 4).
 constexpr std::array<double, kMaxSize> kSizeFactor = {3.0 / 5, 2.0 / 3, 3.0 / 4, 1.0, 4.0 / 3,
@@ -47,7 +48,7 @@ enum CharClass {
   kLowerCase,
   kComma,
   kSlash,
-  kOperator,  // + and =, whose Hershey glyphs are as wide as capitals
+  kOperator,  // +, = and the approximately-equal sign, whose glyphs are as wide as capitals
   kPunctuation,
   kClassCount
 };
@@ -91,7 +92,7 @@ CharClass char_class(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || c == kSmallBetaCode) return kLowerCase;
   if (c == ',') return kComma;
   if (c == '/') return kSlash;
-  if (c == '+' || c == '=') return kOperator;
+  if (c == '+' || c == '=' || c == kApproxEqualCode) return kOperator;
   return kPunctuation;
 }
 

@@ -33,7 +33,7 @@ using StrokeSink = void (*)(void* context, int x1, int y1, int x2, int y2);
 // Stroked fonts (1-3): the strokes of text drawn with its left end at x and its baseline at
 // baseline_y. Capitals stand on baseline_y and their top row is baseline_y - CapHeight (within
 // a pixel); descenders go below. Codes the font has no glyph for (control codes, codes above
-// 127 except the sans-serif font's 131 and 153) draw nothing and take no width.
+// 127 except the sans-serif font's 131, 153 and 247) draw nothing and take no width.
 void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text, StrokeSink sink,
                  void* context);
 

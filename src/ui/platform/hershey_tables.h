@@ -37,6 +37,7 @@ struct Face {
 
 extern const Face kTriplexFace;  // rowmant
 extern const Face kSmallFace;    // rowmans
-extern const Face kSansFace;     // futural, plus capital delta (131) and small beta (153)
+extern const Face kSansFace;     // futural, plus capital delta (131), small beta (153) and the
+                                 // approximately-equal sign (247) made from its tilde
 
 }  // namespace platform::fonts::hershey
