@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "ui/platform/graphics.h"
-#include "ui/platform/memory.h"
+#include "ui/platform/memory_blocks.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/random.h"
 #include "ui/screen.h"
@@ -68,7 +68,7 @@ bool SavePicture(int x1, int y1, int x2, int y2, MoleculePicture& picture) {
 
 void FreePicture(MoleculePicture& picture) {
   if (picture.block == nullptr) return;
-  platform::FreeBlock(picture.block, picture.bytes);
+  platform::FreeBlock(picture.block);
   picture = MoleculePicture{};
 }
 

@@ -3,7 +3,7 @@
 #include "ui/arrows.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
-#include "ui/platform/memory.h"
+#include "ui/platform/memory_blocks.h"
 #include "ui/screen.h"
 #include "ui/tones.h"
 
@@ -68,7 +68,7 @@ void HelpBox() {
   ReadKey();
   StartControlKeys();
   PutImage(x1, y1, saved, kCopyPut);
-  FreeBlock(saved, size);
+  FreeBlock(saved);
   EndDraw();
 }
 

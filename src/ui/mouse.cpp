@@ -1,7 +1,7 @@
 #include "ui/mouse.h"
 
-#include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/mouse_model.h"
 
 namespace ui {
 
@@ -12,16 +12,16 @@ bool held_press_ignored = false;
 
 bool ResetMouse(int* buttons) {
   int count = 0;
-  const bool present = platform::CurrentDevice().MouseReset(&count);
+  const bool present = platform::MouseReset(&count);
   if (buttons != nullptr) *buttons = present ? count : 0;
   return present;
 }
 
-void ShowMouse() { platform::CurrentDevice().MouseShow(); }
-void HideMouse() { platform::CurrentDevice().MouseHide(); }
+void ShowMouse() { platform::MouseShow(); }
+void HideMouse() { platform::MouseHide(); }
 
 void ReadMouse(int* x, int* y, int* buttons) {
-  const platform::MouseReading reading = platform::CurrentDevice().MouseRead();
+  const platform::MouseReading reading = platform::MouseRead();
   *x = reading.x;
   *y = reading.y;
   *buttons = reading.buttons;
@@ -44,9 +44,9 @@ void ReadControlMouse(int* x, int* y, int* buttons) {
   }
 }
 
-void SetMousePosition(int x, int y) { platform::CurrentDevice().MouseSetPosition(x, y); }
+void SetMousePosition(int x, int y) { platform::MouseSetPosition(x, y); }
 void SetMouseYRange(int min_y, int max_y) {
-  platform::CurrentDevice().MouseSetYRange(min_y, max_y);
+  platform::MouseSetYRange(min_y, max_y);
 }
 void LimitMouseY(int min_y, int max_y) { SetMouseYRange(min_y, max_y); }
 void ReleaseMouseY() { SetMouseYRange(0, platform::GetMaxY()); }

@@ -1,12 +1,11 @@
-// The desktop keyboard without a window: key presses and typed text to DOS codes, and the
-// 16-key buffer.
+// The desktop keyboard without a window: key presses and typed text to DOS codes.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "devices/key_fifo.h"
+#include "ui/platform/key_buffer.h"
 #include "devices/sdl/key_translation.h"
 
 namespace sdl {
@@ -14,7 +13,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-std::vector<int> Drain(platform::KeyFifo& fifo) {
+std::vector<int> Drain(platform::KeyBuffer& fifo) {
   std::vector<int> codes;
   while (fifo.Waiting()) codes.push_back(fifo.Take());
   return codes;
@@ -98,63 +97,19 @@ TEST(SdlTypedText, PrintableAsciiAsTypedOthersSkipped) {
       {"\x7F\x1B", {}},  // DEL and control characters never come as text
   };
   for (const Case& c : cases) {
-    platform::KeyFifo fifo;
+    platform::KeyBuffer fifo;
     PushTypedText(c.text, false, fifo);
     EXPECT_EQ(Drain(fifo), c.codes) << c.text;
   }
 }
 
 TEST(SdlKeyFifo, AnAutoRepeatCarriesTheRepeatFlagOnItsFirstByte) {
-  platform::KeyFifo fifo;
+  platform::KeyBuffer fifo;
   PushTypedText("h", true, fifo);
   fifo.Push(platform::DosKey{true, keys::kDown, true});
   fifo.Push(platform::DosKey{true, keys::kDown});
   EXPECT_EQ(Drain(fifo), (std::vector<int>{'h' | keys::kRepeatFlag, 0 | keys::kRepeatFlag,
                                            keys::kDown, 0, keys::kDown}));
-}
-
-TEST(SdlKeyFifo, HoldsSixteenKeysCountingExtendedKeysOnce) {
-  platform::KeyFifo fifo;
-  std::vector<int> expected;
-  for (int i = 0; i < platform::KeyFifo::kCapacity; ++i) {
-    const bool extended = i % 2 == 1;
-    EXPECT_TRUE(fifo.Push(platform::DosKey{extended, static_cast<uint8_t>(60 + i)}));
-    if (extended) expected.push_back(0);
-    expected.push_back(60 + i);
-  }
-  // Full: the newest key is dropped, the waiting ones are kept in order.
-  EXPECT_FALSE(fifo.Push(platform::DosKey{false, 'x'}));
-  EXPECT_FALSE(fifo.Push(platform::DosKey{true, keys::kUp}));
-  EXPECT_EQ(fifo.KeysHeld(), 16);
-  EXPECT_EQ(Drain(fifo), expected);
-  EXPECT_EQ(fifo.Take(), -1);
-}
-
-TEST(SdlKeyFifo, TakingAnExtendedKeyFreesItsPlaceAndKeepsItsScanCode) {
-  platform::KeyFifo fifo;
-  fifo.Push(platform::DosKey{true, keys::kDown});
-  for (int i = 1; i < platform::KeyFifo::kCapacity; ++i) fifo.Push(platform::DosKey{false, 'a'});
-  EXPECT_EQ(fifo.Take(), 0);
-  // The scan code still waits, yet there is room for one more key.
-  EXPECT_TRUE(fifo.Waiting());
-  EXPECT_TRUE(fifo.Push(platform::DosKey{false, 'z'}));
-  EXPECT_FALSE(fifo.Push(platform::DosKey{false, 'q'}));
-  EXPECT_EQ(fifo.Take(), keys::kDown);
-  std::vector<int> rest = Drain(fifo);
-  ASSERT_EQ(rest.size(), 16u);
-  EXPECT_EQ(rest.back(), 'z');
-}
-
-TEST(SdlKeyFifo, KeepsOrderAcrossManyFillsAndDrains) {
-  platform::KeyFifo fifo;
-  int next_in = 0, next_out = 0;
-  for (int round = 0; round < 10; ++round) {
-    // Uneven batches walk the ring's start around its whole length.
-    for (int i = 0; i < 5 + round % 7; ++i)
-      fifo.Push(platform::DosKey{false, static_cast<uint8_t>(next_in++ % 200)});
-    while (fifo.Waiting()) ASSERT_EQ(fifo.Take(), next_out++ % 200);
-  }
-  EXPECT_EQ(next_in, next_out);
 }
 
 }  // namespace

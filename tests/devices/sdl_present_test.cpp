@@ -12,6 +12,9 @@
 #include "devices/sdl/palette_conversion.h"
 #include "devices/sdl/sdl_device.h"
 #include "devices/sdl/window_picture.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/memory_blocks.h"
+#include "ui/platform/mouse_model.h"
 
 namespace sdl {
 namespace {
@@ -169,14 +172,15 @@ TEST(SdlWindowPicture, ThePointerIsDrawnScaledCutAtTheEdgeAndLeavesNoTrace) {
 
 TEST(SdlDevice, OpensNothingUntilTheDisplayAndServesTheRestWithoutIt) {
   SdlDevice device;
+  platform::InstallDevice(&device);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 
   int buttons = 0;
-  EXPECT_TRUE(device.MouseReset(&buttons));
+  EXPECT_TRUE(platform::MouseReset(&buttons));
   EXPECT_EQ(buttons, 2);
-  device.MouseSetYRange(100, 200);
-  device.MouseSetPosition(700, 50);
-  const platform::MouseReading mouse = device.MouseRead();
+  platform::MouseSetYRange(100, 200);
+  platform::MouseSetPosition(700, 50);
+  const platform::MouseReading mouse = platform::MouseRead();
   EXPECT_EQ(mouse.x, 639);
   EXPECT_EQ(mouse.y, 100);
 
@@ -188,11 +192,11 @@ TEST(SdlDevice, OpensNothingUntilTheDisplayAndServesTheRestWithoutIt) {
 
   device.ToneStart(440);  // silent: no audio without a display
   device.ToneStop();
-  void* block = device.AllocateBlock(1000);
+  void* block = platform::AllocateBlock(1000);
   EXPECT_NE(block, nullptr);
-  device.FreeBlock(block, 1000);
-  EXPECT_FALSE(device.KeyWaiting());
-  EXPECT_EQ(device.TakeKey(), -1);
+  platform::FreeBlock(block);
+  EXPECT_FALSE(platform::Keys().Waiting());
+  EXPECT_EQ(platform::Keys().Take(), -1);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 

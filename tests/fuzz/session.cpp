@@ -17,6 +17,8 @@
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse_model.h"
 #include "ui/platform/program_exit.h"
 #include "ui/screen.h"
 
@@ -59,7 +61,7 @@ volatile char planted_sink = 0;
   } else if (kind == "exit") {
     throw platform::ProgramExit{5};
   } else if (kind == "pointer") {
-    device.MouseHide();
+    platform::MouseHide();
   } else if (kind == "tone") {
     device.ToneStart(440);
   }
@@ -71,13 +73,14 @@ class CheckedDevice : public headless::HeadlessDevice {
   CheckedDevice(SharedRecord* record, int64_t max_ms_without_poll, std::string plant)
       : record_(record), max_ms_without_poll_(max_ms_without_poll), plant_(std::move(plant)) {}
 
-  int TakeKey() override {
-    const int code = HeadlessDevice::TakeKey();
-    if (code == kPlantKey && !plant_.empty()) PlantFault(plant_, *this);
-    return code;
+  // A key command is about to be carried out. The fault is planted when the program takes the
+  // key from the buffer: at the first poll or wait that finds the key, once seen there, gone.
+  void KeyDelivered(const headless::ScriptCommand& command) {
+    if (!plant_.empty() && command.codes == std::vector<int>{kPlantKey}) plant_key_ = kDelivered;
   }
 
   void InputPoll() override {
+    WatchPlantKey();
     record_->input_polls.fetch_add(1, std::memory_order_relaxed);
     ms_without_poll_ = 0;
     if (ui::MousePresent && !awaiting_key_ && !Mouse().Visible()) {
@@ -90,16 +93,20 @@ class CheckedDevice : public headless::HeadlessDevice {
                                                   " Hz still sounds at an input poll"};
     }
     HeadlessDevice::InputPoll();
+    WatchPlantKey();
   }
 
   void WaitForKey() override {
+    WatchPlantKey();
     awaiting_key_ = true;
     HeadlessDevice::WaitForKey();
     awaiting_key_ = false;
   }
 
   void Wait(int ms) override {
+    WatchPlantKey();
     HeadlessDevice::Wait(ms);
+    WatchPlantKey();
     if (ms > 0) ms_without_poll_ += ms;
     if (ms_without_poll_ > max_ms_without_poll_) {
       throw SessionStop{Ending::kVirtualHang, std::to_string(ms_without_poll_) +
@@ -108,9 +115,19 @@ class CheckedDevice : public headless::HeadlessDevice {
   }
 
  private:
+  enum PlantKey { kNone, kDelivered, kInBuffer };
+  void WatchPlantKey() {
+    const bool waiting = platform::Keys().Waiting();
+    if (plant_key_ == kDelivered && waiting) plant_key_ = kInBuffer;
+    if (plant_key_ != kInBuffer || waiting) return;
+    plant_key_ = kNone;
+    PlantFault(plant_, *this);
+  }
+
   SharedRecord* record_;
   int64_t max_ms_without_poll_;
   std::string plant_;
+  PlantKey plant_key_ = kNone;
   int64_t ms_without_poll_ = 0;
   bool awaiting_key_ = false;
 };
@@ -321,6 +338,7 @@ void RunSession(const SessionPlan& plan, SharedRecord* record) {
       if (!queued.empty()) {
         headless::ScriptCommand command = queued.front();
         queued.pop_front();
+        if (command.kind == headless::ScriptCommand::Kind::kKey) device.KeyDelivered(command);
         return command;
       }
       const int screen = CurrentScreen();
@@ -363,6 +381,7 @@ void RunSession(const SessionPlan& plan, SharedRecord* record) {
             first.bytes < static_cast<std::size_t>(std::numeric_limits<int64_t>::max());
       }
       queued.assign(parsed.commands.begin() + 1, parsed.commands.end());
+      if (first.kind == headless::ScriptCommand::Kind::kKey) device.KeyDelivered(first);
       return first;
     });
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/platform/device.h"
+#include "ui/platform/key_buffer.h"
 #include "ui/platform/keyboard.h"
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
@@ -112,31 +113,35 @@ TEST_F(KeyboardTest, ARepeatTypedAheadOfAFreshKeyIsDroppedTheFreshKeyKept) {
 
 // --- Keys on the headless device's clock ---
 
-std::vector<int> Drain(headless::HeadlessDevice& device) {
+// Every code byte the key buffer holds, taken.
+std::vector<int> Drain() {
   std::vector<int> codes;
-  for (int code = device.TakeKey(); code >= 0; code = device.TakeKey()) codes.push_back(code);
+  for (int code = platform::Keys().Take(); code >= 0; code = platform::Keys().Take()) {
+    codes.push_back(code);
+  }
   return codes;
 }
 
 TEST(KeysOnTheClock, ArriveAtTheirTimeDuringWaitsAndPollsAndAFullBufferLosesThem) {
   headless::HeadlessDevice device;
+  platform::InstallDevice(&device);
   device.ScheduleKey(0, {'5'}, false);
   device.ScheduleKey(60, {'4'}, false);
   device.ScheduleKey(120, {keys::kExtended, keys::kDown}, true);
-  EXPECT_EQ(Drain(device), std::vector<int>{'5'}) << "a key due now is there at once";
+  EXPECT_EQ(Drain(), std::vector<int>{'5'}) << "a key due now is there at once";
   device.Wait(59);
-  EXPECT_FALSE(device.KeyWaiting());
+  EXPECT_FALSE(platform::Keys().Waiting());
   device.Wait(1);
-  EXPECT_EQ(Drain(device), std::vector<int>{'4'});
+  EXPECT_EQ(Drain(), std::vector<int>{'4'});
   for (int i = 0; i < 19; ++i) device.InputPoll();  // 19 poll slots: 126 ms
-  EXPECT_EQ(Drain(device), (std::vector<int>{keys::kExtended | keys::kRepeatFlag, keys::kDown}));
+  EXPECT_EQ(Drain(), (std::vector<int>{keys::kExtended | keys::kRepeatFlag, keys::kDown}));
   EXPECT_FALSE(device.KeysScheduled());
 
   // Sixteen keys fill the buffer, an extended key counting once; the seventeenth is lost.
   device.PushExtendedKey(keys::kUp);
   for (int i = 1; i < 17; ++i) device.ScheduleKey(200, {'a' + i}, false);
   device.Wait(100);
-  const std::vector<int> held = Drain(device);
+  const std::vector<int> held = Drain();
   ASSERT_EQ(held.size(), 17u);
   EXPECT_EQ(held.back(), 'a' + 15);
 }
@@ -150,6 +155,7 @@ struct Arrival {
 
 std::vector<Arrival> Deliver(const std::string& script, int polls) {
   headless::HeadlessDevice device;
+  platform::InstallDevice(&device);
   const auto parsed = headless::ParseScript(script);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
   headless::ScriptRunner runner(device, parsed.commands);
@@ -158,9 +164,7 @@ std::vector<Arrival> Deliver(const std::string& script, int polls) {
   try {
     for (int i = 0; i < polls; ++i) {
       device.InputPoll();
-      for (int code = device.TakeKey(); code >= 0; code = device.TakeKey()) {
-        arrivals.push_back({device.Millis(), code});
-      }
+      for (const int code : Drain()) arrivals.push_back({device.Millis(), code});
     }
   } catch (const platform::ProgramExit&) {
   }

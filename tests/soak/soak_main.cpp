@@ -34,7 +34,7 @@
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
-#include "ui/platform/memory.h"
+#include "ui/platform/memory_blocks.h"
 
 // --- The heap tally ---
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "devices/headless/atomic_file.h"
-#include "devices/key_fifo.h"
+#include "ui/platform/key_buffer.h"
 
 namespace headless {
 
@@ -17,13 +17,31 @@ constexpr int64_t kUsPerDay = 24LL * 3600 * 1'000'000;
 constexpr int64_t kNoonUs = 12LL * 3600 * 1'000'000;
 }  // namespace
 
-HeadlessDevice::HeadlessDevice() : day_offset_us_(kNoonUs) { mouse_.Reset(); }
+HeadlessDevice::HeadlessDevice() : day_offset_us_(kNoonUs) {}
 
-void HeadlessDevice::PushKey(int code) { keys_.push_back(code & 0xFF); }
+void HeadlessDevice::PushKey(int code) {
+  code &= 0xFF;
+  if (code == platform::keys::kExtended && !extended_pushed_) {
+    extended_pushed_ = true;
+    return;
+  }
+  platform::Keys().Push(platform::DosKey{extended_pushed_, static_cast<uint8_t>(code)});
+  extended_pushed_ = false;
+}
 
 void HeadlessDevice::PushExtendedKey(int scan_code) {
-  keys_.push_back(platform::keys::kExtended);
-  keys_.push_back(scan_code & 0xFF);
+  platform::Keys().Push(platform::DosKey{true, static_cast<uint8_t>(scan_code & 0xFF)});
+}
+
+void HeadlessDevice::PushKeyBytes(const std::vector<int>& codes, bool repeat) {
+  if (codes.empty()) return;
+  const bool extended = codes.size() > 1 && (codes[0] & 0xFF) == platform::keys::kExtended;
+  const int code = extended ? codes[1] : codes[0];
+  platform::Keys().Push(platform::DosKey{extended, static_cast<uint8_t>(code & 0xFF), repeat});
+}
+
+std::size_t HeadlessDevice::KeysWaiting() const {
+  return static_cast<std::size_t>(platform::Keys().BytesWaiting());
 }
 
 void HeadlessDevice::ScheduleKey(int64_t at_ms, const std::vector<int>& codes, bool repeat) {
@@ -40,42 +58,30 @@ void HeadlessDevice::ScheduleKey(int64_t at_ms, const std::vector<int>& codes, b
   DeliverDueKeys();
 }
 
-int HeadlessDevice::KeysInBuffer() const {
-  int count = 0;
-  for (size_t i = 0; i < keys_.size(); ++i, ++count) {
-    if ((keys_[i] & 0xFF) == platform::keys::kExtended && i + 1 < keys_.size()) ++i;
-  }
-  return count;
-}
-
 void HeadlessDevice::DeliverDueKeys() {
   while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
     const ScheduledKey& key = scheduled_.front();
-    if (KeysInBuffer() < platform::KeyFifo::kCapacity && key.count > 0) {
-      keys_.push_back((key.codes[0] & 0xFF) | (key.repeat ? platform::keys::kRepeatFlag : 0));
-      for (int i = 1; i < key.count; ++i) keys_.push_back(key.codes[static_cast<size_t>(i)] & 0xFF);
-    }
+    PushKeyBytes(std::vector<int>(key.codes.begin(), key.codes.begin() + key.count), key.repeat);
     scheduled_.pop_front();
   }
 }
 
 void HeadlessDevice::SetMouse(int x, int y, int buttons) {
-  click_pending_ = false;
-  mouse_.MoveTo(x, y);
-  mouse_.SetButtons(buttons);
+  platform::MouseModel& mouse = platform::Mouse();
+  mouse.ForgetPresses();
+  mouse.MoveTo(x, y);
+  mouse.SetButtons(buttons);
 }
 
 void HeadlessDevice::ClickMouse(int x, int y, int buttons) {
-  mouse_.MoveTo(x, y);
-  mouse_.SetButtons(buttons);
-  click_pending_ = true;
+  platform::MouseModel& mouse = platform::Mouse();
+  mouse.MoveTo(x, y);
+  mouse.SetButtons(0);
+  mouse.ForgetPresses();
+  mouse.AddPresses(buttons);
 }
 
-void HeadlessDevice::ReleaseClick() {
-  if (!click_pending_) return;
-  click_pending_ = false;
-  mouse_.SetButtons(0);
-}
+void HeadlessDevice::ReleaseClick() { platform::Mouse().ForgetPresses(); }
 
 void HeadlessDevice::SetTimeOfDay(const platform::TimeOfDay& t) {
   const int64_t wanted =
@@ -166,40 +172,12 @@ void HeadlessDevice::InputPoll() {
   if (input_hook_) input_hook_();
 }
 
-bool HeadlessDevice::KeyWaiting() { return !keys_.empty(); }
-
-int HeadlessDevice::TakeKey() {
-  if (keys_.empty()) return -1;
-  const int code = keys_.front();
-  keys_.pop_front();
-  return code;
-}
-
 void HeadlessDevice::WaitForKey() {
-  while (keys_.empty()) {
+  while (!platform::Keys().Waiting()) {
     if (!input_hook_ && scheduled_.empty()) throw platform::ProgramExit{3};
     InputPoll();
   }
 }
-
-bool HeadlessDevice::MouseReset(int* buttons) {
-  mouse_.Reset();
-  if (buttons != nullptr) *buttons = mouse_present_ ? 2 : 0;
-  return mouse_present_;
-}
-
-void HeadlessDevice::MouseShow() { mouse_.Show(); }
-void HeadlessDevice::MouseHide() { mouse_.Hide(); }
-
-platform::MouseReading HeadlessDevice::MouseRead() {
-  ++mouse_reads_;
-  const platform::MouseReading reading = mouse_.Read();
-  if (click_pending_ && reading.buttons != 0) ReleaseClick();
-  return reading;
-}
-
-void HeadlessDevice::MouseSetPosition(int x, int y) { mouse_.MoveTo(x, y); }
-void HeadlessDevice::MouseSetYRange(int min_y, int max_y) { mouse_.SetYRange(min_y, max_y); }
 
 int64_t HeadlessDevice::Millis() { return clock_us_ / kUsPerMs; }
 
@@ -244,9 +222,5 @@ void HeadlessDevice::ToneStop() {
     tones_.back().duration_ms = Millis() - tones_.back().start_ms;
   }
 }
-
-void* HeadlessDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
-
-void HeadlessDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
 
 }  // namespace headless

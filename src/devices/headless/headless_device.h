@@ -1,7 +1,18 @@
-// The headless device: the test bed and the engine of thermo-script. It has a virtual clock
-// (12:00:00.00 at start, advanced by every wait and by one poll slot per input poll), a key FIFO
-// and a mouse that tests or a script fill, a bounded log of the tones played, memory blocks with
-// an optional limit, and snapshots of the screen as the user would see it. Nothing here sleeps.
+// The headless device: the test bed and the engine of thermo-script. Nothing here sleeps.
+//
+// How it does each part of the Device contract:
+// - display: the frame is kept, never shown; a snapshot converts it through its palette into the
+//   picture as the user would see it, without the pointer;
+// - input: the input poll advances the clock by one poll slot and calls the input hook, through
+//   which tests and the script runner push keys into the platform's key buffer and set its mouse
+//   model;
+//   keys on the clock reach the buffer at their time during polls and waits; WaitForKey polls
+//   until a key waits, and with no hook and nothing on the clock ends the program (exit code 3);
+// - time: a virtual clock, 12:00:00.00 at start, advanced by every wait and by one poll slot per
+//   input poll, so a run is exactly repeatable;
+// - speaker: a bounded log of the tones played;
+// - pointer hooks: MouseReset answers that a mouse is there unless told otherwise; there is no
+//   real pointer to warp.
 #pragma once
 
 #include <array>
@@ -13,8 +24,8 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "devices/memory_blocks.h"
-#include "devices/mouse_model.h"
+#include "ui/platform/memory_blocks.h"
+#include "ui/platform/mouse_model.h"
 
 namespace headless {
 
@@ -30,24 +41,27 @@ class HeadlessDevice : public platform::Device {
 
   // --- Driving the device (tests and the script runner) ---
   // Called at the start of every input poll, after the clock has advanced: the script runner
-  // delivers its commands here. Without a hook, a ReadKey on an empty FIFO ends the program with
-  // exit code 3 (nothing could ever answer it).
+  // delivers its commands here. Without a hook, a ReadKey on an empty buffer ends the program
+  // with exit code 3 (nothing could ever answer it).
   void SetInputHook(std::function<void()> hook) { input_hook_ = std::move(hook); }
-  void PushKey(int code);              // one byte into the FIFO
-  void PushExtendedKey(int scan_code);  // 0 then the scan code
-  // A key as a person types it: its bytes go into the FIFO as soon as the virtual clock reaches
-  // at_ms, whether or not the program polls or waits meanwhile. The FIFO then behaves as a
-  // keyboard's buffer: a key arriving while 16 keys wait is lost. repeat marks the keyboard's
-  // auto-repeat of a key held down.
+  // Keys into the platform's key buffer (key_buffer.h), which holds 16 and drops a key arriving
+  // when it is full. PushKey takes one code byte: a 0 waits for the scan code pushed next.
+  void PushKey(int code);
+  void PushExtendedKey(int scan_code);
+  // One key by its bytes (two for an extended key), repeat marking the keyboard's auto-repeat.
+  void PushKeyBytes(const std::vector<int>& codes, bool repeat);
+  // A key as a person types it: it goes into the buffer as soon as the virtual clock reaches
+  // at_ms, whether or not the program polls or waits meanwhile.
   void ScheduleKey(int64_t at_ms, const std::vector<int>& codes, bool repeat);
   bool KeysScheduled() const { return !scheduled_.empty(); }
+  // The mouse model's place and buttons held from now on.
   void SetMouse(int x, int y, int buttons);
-  // The button state is released right after the first mouse reading that sees it.
+  // A click: the buttons are seen by the first mouse reading, and by none after it.
   void ClickMouse(int x, int y, int buttons);
-  bool ClickPending() const { return click_pending_; }
+  // The click's buttons go unseen if no reading has taken them by now.
   void ReleaseClick();
   void SetMousePresent(bool present) { mouse_present_ = present; }
-  void SetHeapLimit(std::size_t bytes) { blocks_.SetLimit(bytes); }
+  void SetHeapLimit(std::size_t bytes) { platform::Blocks().SetLimit(bytes); }
   void SetTimeOfDay(const platform::TimeOfDay& time);
 
   // The tone log holds at most this many tones; a run that plays more while the log is kept
@@ -67,11 +81,12 @@ class HeadlessDevice : public platform::Device {
     tone_log_full_ = false;
   }
   int64_t InputPolls() const { return input_polls_; }
-  int64_t MouseReads() const { return mouse_reads_; }
-  // Bytes in the FIFO (an extended key counts two).
-  std::size_t KeysWaiting() const { return keys_.size(); }
-  const platform::MouseModel& Mouse() const { return mouse_; }
-  const platform::MemoryBlocks& Blocks() const { return blocks_; }
+  // The platform's services as the program left them (the device keeps none of its own).
+  int64_t MouseReads() const { return platform::Mouse().Reads(); }
+  // Code bytes in the key buffer (an extended key counts two).
+  std::size_t KeysWaiting() const;
+  const platform::MouseModel& Mouse() const { return platform::Mouse(); }
+  const platform::MemoryBlocks& Blocks() const { return platform::Blocks(); }
   bool DisplayOpen() const { return frame_ != nullptr; }
   // The screen in displayed colours, 640x480x3 bytes; an empty vector before the display opens.
   std::vector<uint8_t> SnapshotRgb() const;
@@ -86,22 +101,13 @@ class HeadlessDevice : public platform::Device {
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
   void InputPoll() override;
-  bool KeyWaiting() override;
-  int TakeKey() override;
   void WaitForKey() override;
-  bool MouseReset(int* buttons) override;
-  void MouseShow() override;
-  void MouseHide() override;
-  platform::MouseReading MouseRead() override;
-  void MouseSetPosition(int x, int y) override;
-  void MouseSetYRange(int min_y, int max_y) override;
   int64_t Millis() override;
   void Wait(int ms) override;
   platform::TimeOfDay TimeNow() override;
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
-  void* AllocateBlock(std::size_t bytes) override;
-  void FreeBlock(void* block, std::size_t bytes) override;
+  bool MouseReset() override { return mouse_present_; }
 
  private:
   // Held by value: a paced `type` line puts every one of its keys on the clock at once.
@@ -113,20 +119,15 @@ class HeadlessDevice : public platform::Device {
   };
   void AdvanceUs(int64_t us);
   void DeliverDueKeys();
-  int KeysInBuffer() const;
 
   const platform::Frame* frame_ = nullptr;
   std::function<void()> input_hook_;
-  std::deque<int> keys_;  // code bytes, keys::kRepeatFlag on the first byte of a repeat
   std::deque<ScheduledKey> scheduled_;  // in order of time
-  platform::MouseModel mouse_;
+  bool extended_pushed_ = false;  // PushKey had the 0 of an extended key
   bool mouse_present_ = true;
-  bool click_pending_ = false;
-  platform::MemoryBlocks blocks_;
   int64_t clock_us_ = 0;          // virtual time since start
   int64_t day_offset_us_ = 0;     // time of day at clock 0
   int64_t input_polls_ = 0;
-  int64_t mouse_reads_ = 0;
   std::vector<ToneRecord> tones_;
   bool keep_tone_log_ = true;
   bool tone_log_full_ = false;

@@ -120,7 +120,7 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
         device_.ScheduleKey(last_typed_ms_, command.codes, false);
         break;
       }
-      for (int code : command.codes) device_.PushKey(code);
+      device_.PushKeyBytes(command.codes, false);
       pending_ = Pending::kKeyRead;
       break;
     case Kind::kPace:

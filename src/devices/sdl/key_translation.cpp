@@ -77,7 +77,7 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   return KeyPressMeaning{};
 }
 
-void PushTypedText(std::string_view utf8, bool repeat, platform::KeyFifo& fifo) {
+void PushTypedText(std::string_view utf8, bool repeat, platform::KeyBuffer& fifo) {
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     // Bytes of multi-byte characters are all 0x80 or above, so they are skipped with them.

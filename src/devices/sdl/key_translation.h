@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "devices/key_fifo.h"
+#include "ui/platform/key_buffer.h"
 
 namespace sdl {
 
@@ -30,6 +30,6 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
 // Pushes the printable ASCII characters of a UTF-8 text input event, one key each, marked as
 // auto-repeats when the key press that typed them was one; other characters have no DOS code
 // here and are skipped.
-void PushTypedText(std::string_view utf8, bool repeat, platform::KeyFifo& fifo);
+void PushTypedText(std::string_view utf8, bool repeat, platform::KeyBuffer& fifo);
 
 }  // namespace sdl

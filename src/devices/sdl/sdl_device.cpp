@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse_model.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
@@ -51,9 +53,7 @@ bool DriverShowsNothing() {
 SdlDevice::SdlDevice()
     : window_(std::make_unique<DesktopWindow>()),
       speaker_(std::make_unique<SpeakerAudio>()),
-      start_(std::chrono::steady_clock::now()) {
-  mouse_.Reset();
-}
+      start_(std::chrono::steady_clock::now()) {}
 
 SdlDevice::~SdlDevice() { ShutDown(); }
 
@@ -67,7 +67,7 @@ void SdlDevice::ShutDown() {
   frame_ = nullptr;
 }
 
-// --- Display ------------------------------------------------------------------------------------
+// --- Display -------------------------------------------------------------------------------------
 
 bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
   if (!window_->IsOpen()) {
@@ -106,15 +106,16 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
   check_pending_ = false;
   last_check_us_ = now;
 
-  const platform::MouseReading mouse = mouse_.Read();
+  const platform::MouseModel& model = platform::Mouse();
+  const platform::MouseReading mouse = model.Read();
   bool shown = false;
-  change_likely_ = window_->Present(*frame_, PointerState{mouse_.Visible(), mouse.x, mouse.y},
+  change_likely_ = window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y},
                                     needs_render_, &shown);
   needs_render_ = false;
   if (shown) ++presents_;
 }
 
-// --- Events -------------------------------------------------------------------------------------
+// --- Events --------------------------------------------------------------------------------------
 
 void SdlDevice::ReadEvents() {
   if (video_started_) {
@@ -162,7 +163,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       } else if (meaning.kind == KeyPress::kKey) {
         platform::DosKey key = meaning.key;
         key.repeat = event.key.repeat != 0;
-        keys_.Push(key);
+        platform::Keys().Push(key);
       }
       // The text a key types follows its key event; it repeats when that event does.
       text_repeats_ = event.key.repeat != 0;
@@ -172,7 +173,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       text_repeats_ = false;
       break;
     case SDL_TEXTINPUT:
-      PushTypedText(event.text.text, text_repeats_, keys_);
+      PushTypedText(event.text.text, text_repeats_, platform::Keys());
       text_repeats_ = false;
       break;
     case SDL_MOUSEMOTION:
@@ -193,7 +194,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       } else {
         mouse_buttons_ &= ~bit;
       }
-      mouse_.SetButtons(mouse_buttons_);
+      platform::Mouse().SetButtons(mouse_buttons_);
       break;
     }
     default:
@@ -201,13 +202,13 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
   }
 }
 
-// --- Input poll and waits -----------------------------------------------------------------------
+// --- Input poll and waits ------------------------------------------------------------------------
 
 void SdlDevice::InputPoll() {
   // Show what the program drew since the last poll, wait for this poll's slot unless a key is
   // already waiting, then take in everything that happened meanwhile.
   PresentIfChanged(false);
-  if (keys_.Waiting()) {
+  if (platform::Keys().Waiting()) {
     pacer_.ReturnedEarly(NowUs());
   } else {
     SleepUntil(pacer_.NextSlot(NowUs()));
@@ -215,15 +216,12 @@ void SdlDevice::InputPoll() {
   ReadEvents();
 }
 
-bool SdlDevice::KeyWaiting() { return keys_.Waiting(); }
-
-int SdlDevice::TakeKey() { return keys_.Take(); }
-
 void SdlDevice::WaitForKey() {
+  const platform::KeyBuffer& keys = platform::Keys();
   ReadEvents();
-  if (keys_.Waiting()) return;
+  if (keys.Waiting()) return;
   PresentIfChanged(true);
-  while (!keys_.Waiting()) {
+  while (!keys.Waiting()) {
     // Blocked on the user: sleep until an event arrives, or until a change (a moving pointer)
     // may be shown.
     int64_t timeout_us = kLongestSleepUs;
@@ -266,51 +264,35 @@ void SdlDevice::SleepUntil(int64_t deadline_us) {
   }
 }
 
-// --- Mouse --------------------------------------------------------------------------------------
+// --- Mouse ---------------------------------------------------------------------------------------
 
 void SdlDevice::MoveMouseFromWindow(int x, int y) {
+  platform::MouseModel& mouse = platform::Mouse();
   const platform::Point picture = window_->WindowToPicture(x, y);
-  mouse_.MoveTo(picture.x, picture.y);
+  mouse.MoveTo(picture.x, picture.y);
   // Held inside a vertical range, the system pointer is brought back to where the program reads
   // the mouse, so the two never part. Over the whole screen it may leave into the borders.
-  const bool range_limited = mouse_.MinY() > 0 || mouse_.MaxY() < platform::kScreenHeight - 1;
-  if (range_limited && mouse_.Read().y != picture.y) WarpSystemPointer();
+  const bool range_limited = mouse.MinY() > 0 || mouse.MaxY() < platform::kScreenHeight - 1;
+  if (range_limited && mouse.Read().y != picture.y) WarpPointer();
 }
 
-void SdlDevice::WarpSystemPointer() {
+void SdlDevice::WarpPointer() {
   // Only a pointer over our window is ours to move.
   if (!window_->HasMouseFocus()) return;
-  const platform::MouseReading mouse = mouse_.Read();
+  const platform::MouseReading mouse = platform::Mouse().Read();
   const platform::Point at = window_->WarpToPicture(mouse.x, mouse.y);
   warp_pending_ = true;
   warp_x_ = at.x;
   warp_y_ = at.y;
 }
 
-bool SdlDevice::MouseReset(int* buttons) {
-  mouse_.Reset();
-  mouse_.SetButtons(mouse_buttons_);
-  WarpSystemPointer();
-  if (buttons != nullptr) *buttons = 2;
+bool SdlDevice::MouseReset() {
+  platform::Mouse().SetButtons(mouse_buttons_);
+  WarpPointer();
   return true;
 }
 
-void SdlDevice::MouseShow() { mouse_.Show(); }
-void SdlDevice::MouseHide() { mouse_.Hide(); }
-platform::MouseReading SdlDevice::MouseRead() { return mouse_.Read(); }
-
-void SdlDevice::MouseSetPosition(int x, int y) {
-  mouse_.MoveTo(x, y);
-  WarpSystemPointer();
-}
-
-void SdlDevice::MouseSetYRange(int min_y, int max_y) {
-  const platform::MouseReading before = mouse_.Read();
-  mouse_.SetYRange(min_y, max_y);
-  if (mouse_.Read().y != before.y) WarpSystemPointer();
-}
-
-// --- Time ---------------------------------------------------------------------------------------
+// --- Time ----------------------------------------------------------------------------------------
 
 int64_t SdlDevice::NowUs() const {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
@@ -335,12 +317,9 @@ platform::TimeOfDay SdlDevice::TimeNow() {
                              static_cast<int>((ms % 1000) / 10)};
 }
 
-// --- Speaker and memory -------------------------------------------------------------------------
+// --- Speaker -------------------------------------------------------------------------------------
 
 void SdlDevice::ToneStart(int freq_hz) { speaker_->ToneStart(freq_hz); }
 void SdlDevice::ToneStop() { speaker_->ToneStop(); }
-
-void* SdlDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
-void SdlDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
 
 }  // namespace sdl

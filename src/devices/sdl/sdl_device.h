@@ -1,19 +1,20 @@
 // The desktop device: the program in an SDL window with speaker sound, mouse and keyboard.
 //
-// What it does for each part of the Device contract:
+// How it does each part of the Device contract:
 // - display: OpenDisplay starts SDL video and opens the window (desktop_window.h); frames are
 //   shown only when their pixels or colours changed, at most once per display interval at input
-//   polls and waits, and always before the program blocks;
-// - input: every input poll and wait reads the whole SDL event queue into the 16-key buffer
-//   (key_fifo.h, key_translation.h) and the mouse model; a window-close request is latched and
-//   ends the program (exit code 0) at every poll or wait from then on;
-// - pacing: an input poll that finds no key waits for its poll slot (poll_pacing.h), sleeping;
-// - mouse: driver semantics from MouseModel, the pointer drawn over the picture, the system
-//   pointer hidden and moved into the vertical range when the model holds it there;
+//   polls and waits, and always before the program blocks, with the pointer drawn over them;
+// - input: every input poll and wait reads the whole SDL event queue, keys into the platform's
+//   key buffer (key_translation.h) and the pointer and buttons into its mouse model; an input
+//   poll that finds no key waits for its poll slot (poll_pacing.h), sleeping; WaitForKey sleeps
+//   until an event comes; a window-close request is latched and ends the program (exit code 0)
+//   at every poll or wait from then on;
+// - time: a steady millisecond clock, waits that sleep while reading events and presenting, and
+//   the local time of day;
 // - speaker: a square wave through SDL audio (speaker_audio.h), silent when there is no output;
 //   the output is looked for on a thread while the window opens, and tones sound once it is open;
-// - time: a steady millisecond clock and the local time of day;
-// - memory: MemoryBlocks.
+// - pointer hooks: MouseReset keeps the buttons still held; the system pointer is hidden over the
+//   picture and warped to where the program puts the pointer or holds it inside a range.
 //
 // Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
 // the picture is painted into the window's own surface (desktop_window.h).
@@ -25,9 +26,6 @@
 #include <memory>
 
 #include "ui/platform/device.h"
-#include "devices/key_fifo.h"
-#include "devices/memory_blocks.h"
-#include "devices/mouse_model.h"
 #include "devices/sdl/poll_pacing.h"
 
 union SDL_Event;
@@ -50,22 +48,14 @@ class SdlDevice : public platform::Device {
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
   void InputPoll() override;
-  bool KeyWaiting() override;
-  int TakeKey() override;
   void WaitForKey() override;
-  bool MouseReset(int* buttons) override;
-  void MouseShow() override;
-  void MouseHide() override;
-  platform::MouseReading MouseRead() override;
-  void MouseSetPosition(int x, int y) override;
-  void MouseSetYRange(int min_y, int max_y) override;
   int64_t Millis() override;
   void Wait(int ms) override;
   platform::TimeOfDay TimeNow() override;
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
-  void* AllocateBlock(std::size_t bytes) override;
-  void FreeBlock(void* block, std::size_t bytes) override;
+  bool MouseReset() override;
+  void WarpPointer() override;
 
  private:
   int64_t NowUs() const;
@@ -73,8 +63,6 @@ class SdlDevice : public platform::Device {
   void ReadEvents();
   void HandleEvent(const SDL_Event& event);
   void MoveMouseFromWindow(int x, int y);
-  // Puts the system pointer where the mouse model says the mouse is.
-  void WarpSystemPointer();
   // Shows the frame when it (or the pointer, or the window) changed. Unless the program is
   // about to block, this looks for changes at most once per display interval.
   void PresentIfChanged(bool before_blocking);
@@ -87,9 +75,7 @@ class SdlDevice : public platform::Device {
   std::unique_ptr<SpeakerAudio> speaker_;
   bool video_started_ = false;
 
-  platform::KeyFifo keys_;
-  platform::MouseModel mouse_;
-  int mouse_buttons_ = 0;         // buttons held, from SDL events
+  int mouse_buttons_ = 0;         // buttons held, from SDL events (a mouse reset keeps them)
   bool text_repeats_ = false;     // the text input to come is a held key's auto-repeat
   bool warp_pending_ = false;     // a warp's own motion event is still to come
   int warp_x_ = 0, warp_y_ = 0;   // window point of that warp
@@ -108,7 +94,6 @@ class SdlDevice : public platform::Device {
   bool needs_render_ = true;
   int64_t presents_ = 0;
 
-  platform::MemoryBlocks blocks_;
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse_model.h"
 #include "devices/letterbox.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
@@ -85,13 +87,11 @@ char g_key_code[32] = {};
 WebDevice::WebDevice()
     : shown_(std::make_unique<platform::Frame>()),
       rgba_(static_cast<size_t>(kW) * kH),
-      start_ms_(emscripten_get_now()) {
-  mouse_.Reset();
-}
+      start_ms_(emscripten_get_now()) {}
 
 WebDevice::~WebDevice() { CloseDisplay(); }
 
-// --- Display ------------------------------------------------------------------------------------
+// --- Display -------------------------------------------------------------------------------------
 
 bool WebDevice::OpenDisplay(const platform::Frame* frame) {
   if (!page_open_) {
@@ -134,8 +134,8 @@ void WebDevice::Present() {
     shown_valid_ = true;
     last_activity_us_ = NowUs();
   }
-  const platform::MouseReading mouse = mouse_.Read();
-  const bool visible = mouse_.Visible();
+  const platform::MouseReading mouse = platform::Mouse().Read();
+  const bool visible = platform::Mouse().Visible();
   if (visible != pointer_drawn_ ||
       (visible && (mouse.x != pointer_drawn_x_ || mouse.y != pointer_drawn_y_))) {
     thermo_web_pointer(visible ? 1 : 0, mouse.x, mouse.y);
@@ -153,31 +153,34 @@ void WebDevice::YieldFrame(bool may_idle) {
   resumed_us_ = NowUs();
 }
 
-// --- Events from the page -----------------------------------------------------------------------
+// --- Events from the page ------------------------------------------------------------------------
 
 int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
   last_activity_us_ = NowUs();
   const WebKeyMeaning meaning = TranslateWebKey(code, typed, modifiers);
   // A key arriving when the buffer is full is dropped, but it was still the program's key.
-  if (meaning.kind == WebKeyPress::kKey) keys_.Push(meaning.key);
+  if (meaning.kind == WebKeyPress::kKey) platform::Keys().Push(meaning.key);
   return static_cast<int>(meaning.kind);
 }
 
 void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
   last_activity_us_ = NowUs();
+  platform::MouseModel& mouse = platform::Mouse();
   bool may_press = false;
   if (area_w > 0 && area_h > 0) {
     const platform::Point picture =
         platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
-    may_press = picture.x >= 0 && picture.x < kW && picture.y >= mouse_.MinY() &&
-                picture.y <= mouse_.MaxY();
-    mouse_.MoveTo(picture.x, picture.y);
+    may_press = picture.x >= 0 && picture.x < kW && picture.y >= mouse.MinY() &&
+                picture.y <= mouse.MaxY();
+    mouse.MoveTo(picture.x, picture.y);
   }
   presses_.Update(buttons, may_press);
-  mouse_.SetButtons(presses_.Held());
+  mouse.SetButtons(presses_.Held());
+  // A tap that comes and goes before the program reads the mouse is still read once.
+  mouse.AddPresses(presses_.TakePressed());
 }
 
-// --- Input poll and waits -----------------------------------------------------------------------
+// --- Input poll and waits ------------------------------------------------------------------------
 
 void WebDevice::InputPoll() {
   ++input_polls_;
@@ -187,7 +190,7 @@ void WebDevice::InputPoll() {
     ++input_waits_;
     YieldFrame(true);
   }
-  if (keys_.Waiting()) {
+  if (platform::Keys().Waiting()) {
     pacer_.ReturnedEarly(NowUs());
     return;
   }
@@ -197,12 +200,8 @@ void WebDevice::InputPoll() {
   }
 }
 
-bool WebDevice::KeyWaiting() { return keys_.Waiting(); }
-
-int WebDevice::TakeKey() { return keys_.Take(); }
-
 void WebDevice::WaitForKey() {
-  while (!keys_.Waiting()) {
+  while (!platform::Keys().Waiting()) {
     ++input_waits_;
     Present();
     thermo_web_wait_input(kLongestInputWaitMs);
@@ -218,29 +217,15 @@ void WebDevice::Wait(int ms) {
   waits_.Returned(NowUs());
 }
 
-// --- Mouse --------------------------------------------------------------------------------------
+// --- Mouse ---------------------------------------------------------------------------------------
 
-bool WebDevice::MouseReset(int* buttons) {
-  mouse_.Reset();
-  mouse_.SetButtons(presses_.Held());
+bool WebDevice::MouseReset() {
+  platform::Mouse().SetButtons(presses_.Held());
   presses_.ForgetPresses();
-  if (buttons != nullptr) *buttons = 2;
   return true;
 }
 
-void WebDevice::MouseShow() { mouse_.Show(); }
-void WebDevice::MouseHide() { mouse_.Hide(); }
-
-platform::MouseReading WebDevice::MouseRead() {
-  platform::MouseReading reading = mouse_.Read();
-  reading.buttons |= presses_.TakePressed();
-  return reading;
-}
-
-void WebDevice::MouseSetPosition(int x, int y) { mouse_.MoveTo(x, y); }
-void WebDevice::MouseSetYRange(int min_y, int max_y) { mouse_.SetYRange(min_y, max_y); }
-
-// --- Time ---------------------------------------------------------------------------------------
+// --- Time ----------------------------------------------------------------------------------------
 
 int64_t WebDevice::NowUs() const {
   return static_cast<int64_t>((emscripten_get_now() - start_ms_) * 1000.0);
@@ -259,7 +244,7 @@ platform::TimeOfDay WebDevice::TimeNow() {
                              static_cast<int>((ms % 1000) / 10)};
 }
 
-// --- Speaker and memory -------------------------------------------------------------------------
+// --- Speaker -------------------------------------------------------------------------------------
 
 void WebDevice::ScheduleTone(int freq_hz) {
   const int64_t now = NowUs();
@@ -273,9 +258,6 @@ void WebDevice::ToneStart(int freq_hz) { ScheduleTone(freq_hz > 0 ? freq_hz : 0)
 void WebDevice::ToneStop() {
   if (tone_hz_ != 0) ScheduleTone(0);
 }
-
-void* WebDevice::AllocateBlock(std::size_t bytes) { return blocks_.Allocate(bytes); }
-void WebDevice::FreeBlock(void* block, std::size_t) { blocks_.Free(block); }
 
 void ShowProgramEnded(int exit_code) { thermo_web_ended(exit_code); }
 

@@ -1,30 +1,27 @@
 // The browser device: the program in a web page, built to WebAssembly with Asyncify so that its
-// own blocking loops stay as they are.
+// own blocking loops stay as they are. The browser side lives in web_device_library.js.
 //
-// What it does for each part of the Device contract:
+// How it does each part of the Device contract:
 // - display: the frame is converted through its palette into RGBA and put on the page's canvas
 //   (the page scales it, crisp and 4:3), only when its pixels or colours changed and only just
-//   before the program yields, so at most once per animation frame;
+//   before the program yields, so at most once per animation frame; the pointer is drawn on a
+//   second canvas over the picture (the system pointer is hidden over it);
 // - input: the page's key and mouse listeners run whenever the program has yielded and hand
-//   every event straight to this device: keys into the 16-key buffer (web_keys.h), the mouse
-//   and touch into the driver model; a press that comes and goes between two readings is still
-//   read once, and a press that begins where the window would never let the pointer be (outside
-//   the picture or the vertical range) does not count (press_filter.h);
-// - pacing: input polls keep the desktop's slot rate, yielding until the next animation frame
-//   when they are ahead of it (frame_pacing.h), or for two frames once nothing has happened for
-//   a while; KeyWaiting and TakeKey never yield;
-// - waits: on a time line of their own, yielding a frame at a time while they are ahead of the
-//   clock (never the idle rule's two frames: a wait ends at a time, not at an input event);
-//   ReadKey's wait sleeps until an input event arrives;
-// - mouse: driver semantics from MouseModel; the pointer is drawn on a second canvas over the
-//   picture (the system pointer is hidden over it), so the picture itself stays exact;
+//   every event straight to this device: keys into the platform's key buffer (web_keys.h), the
+//   mouse and touch into its mouse model; a press that comes and goes between two readings is
+//   still read once, and a press that begins where the window would never let the pointer be
+//   (outside the picture or the vertical range) does not count (press_filter.h); input polls
+//   keep the desktop's slot rate, yielding until the next animation frame when they are ahead of
+//   it (frame_pacing.h), or for two frames once nothing has happened for a while; WaitForKey
+//   sleeps until an input event arrives;
+// - time: the browser's monotonic clock and the local time of day; waits run on a time line of
+//   their own, yielding a frame at a time while they are ahead of the clock (never the idle
+//   rule's two frames: a wait ends at a time, not at an input event);
 // - speaker: a Web Audio square-wave oscillator, started on the first key or click (browsers
 //   allow sound only then); tones are placed on the wait time line, which the audio clock plays
 //   a few frames behind;
-// - time: the browser's monotonic clock and the local time of day;
-// - memory: MemoryBlocks.
-//
-// The browser side of all this lives in web_device_library.js.
+// - pointer hooks: MouseReset keeps the buttons still held and forgets the presses seen; there
+//   is no real pointer to warp.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +30,6 @@
 #include <vector>
 
 #include "ui/platform/device.h"
-#include "devices/key_fifo.h"
-#include "devices/memory_blocks.h"
-#include "devices/mouse_model.h"
 #include "devices/web/frame_pacing.h"
 #include "devices/web/press_filter.h"
 
@@ -65,22 +59,13 @@ class WebDevice : public platform::Device {
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
   void InputPoll() override;
-  bool KeyWaiting() override;
-  int TakeKey() override;
   void WaitForKey() override;
-  bool MouseReset(int* buttons) override;
-  void MouseShow() override;
-  void MouseHide() override;
-  platform::MouseReading MouseRead() override;
-  void MouseSetPosition(int x, int y) override;
-  void MouseSetYRange(int min_y, int max_y) override;
   int64_t Millis() override;
   void Wait(int ms) override;
   platform::TimeOfDay TimeNow() override;
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
-  void* AllocateBlock(std::size_t bytes) override;
-  void FreeBlock(void* block, std::size_t bytes) override;
+  bool MouseReset() override;
 
  private:
   int64_t NowUs() const;
@@ -100,8 +85,6 @@ class WebDevice : public platform::Device {
   std::vector<uint32_t> rgba_;  // the canvas's pixels, R G B A bytes in memory order
   bool page_open_ = false;
 
-  platform::KeyFifo keys_;
-  platform::MouseModel mouse_;
   PressFilter presses_;
   bool pointer_drawn_ = false;
   int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
@@ -114,7 +97,6 @@ class WebDevice : public platform::Device {
   int64_t input_waits_ = 0;
   int tone_hz_ = 0;  // the tone last scheduled (0: silence)
 
-  platform::MemoryBlocks blocks_;
   double start_ms_ = 0;
 };
 

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "devices/key_fifo.h"
+#include "ui/platform/key_buffer.h"
 
 namespace web {
 

@@ -3,19 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/memory_blocks.h"
+#include "ui/platform/mouse_model.h"
+
 namespace platform {
 
 namespace {
 Device* current_device = nullptr;
-int installations = 0;
 }  // namespace
 
 void InstallDevice(Device* device) {
   current_device = device;
-  ++installations;
+  Keys().Clear();
+  ForgetKeyboard();
+  Mouse().Reset();
+  Blocks().Reset();
 }
-
-int DeviceInstallations() { return installations; }
 
 Device& CurrentDevice() {
   if (current_device == nullptr) {

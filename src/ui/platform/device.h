@@ -1,10 +1,10 @@
-// The Device: everything that differs between the desktop window, the headless test bed and
-// (later) the browser. The graphics layer draws into a Frame it owns and hands it to the device;
-// the platform services (keyboard, mouse, speaker, clock, memory) reach the outside world only
+// The Device: everything that differs between the desktop window, the headless test bed and the
+// browser page. The graphics layer draws into a Frame it owns and hands it to the device; the
+// platform services (keyboard, mouse, speaker, clock, memory) reach the outside world only
 // through this interface.
 //
-// Contents: screen constants and the Frame; key codes; ProgramExit; the Device contract;
-// installing the current device.
+// Contents: screen constants and the Frame; key codes; ProgramExit; the Device contract and what
+// a new device provides; installing the current device.
 #pragma once
 
 #include <array>
@@ -28,7 +28,8 @@ struct Rgb {
 };
 
 // One screen: 640x480 palette indices (row-major, one byte per pixel) and the RGB colour each of
-// the 16 indices shows as. The palette is applied only when a device presents.
+// the 16 indices shows as. The palette is applied only when a device presents (or a snapshot is
+// taken), so exclusive-or and palette changes work on indices as the old hardware's did.
 struct Frame {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::array<Rgb, 16> colors{};
@@ -56,8 +57,8 @@ inline constexpr int kDown = 80;
 inline constexpr int kPgDn = 81;
 inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
-// Added by TakeKey to the first byte of a key that is the keyboard's auto-repeat of a key held
-// down (a device that cannot tell never adds it). The keyboard layer strips it.
+// Added by the key buffer to the first byte of a key that is the keyboard's auto-repeat of a key
+// held down (a device that cannot tell never marks one). The keyboard layer strips it.
 inline constexpr int kRepeatFlag = 0x100;
 }  // namespace keys
 
@@ -77,6 +78,20 @@ struct TimeOfDay {
   int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
+// What a device provides. It holds no program state of its own: the key buffer (key_buffer.h),
+// the mouse model (mouse_model.h) and the memory blocks (memory_blocks.h) are the platform's, and
+// the device feeds them at its input poll (a key pushed with its repeat mark, the pointer's place
+// and buttons) and reads from them what it must show (the pointer). A new device provides:
+// - display: OpenDisplay, CloseDisplay; frames are shown from inside the input poll and the waits
+//   (a changed frame at most once per display interval, and always before blocking), through
+//   the frame's palette, with the pointer drawn over the picture, never into the framebuffer;
+// - input: InputPoll, WaitForKey; keys as DOS codes, built from the keys' places and the text
+//   they type, never from a toolkit's key symbols;
+// - time: Millis, Wait, TimeNow;
+// - speaker: ToneStart, ToneStop;
+// - pointer hooks, only where the system has a real pointer the program may move (the window):
+//   MouseReset, WarpPointer.
+// Each device's header opens with the same checklist, in this order, saying how it does each.
 class Device {
  public:
   virtual ~Device() = default;
@@ -86,28 +101,12 @@ class Device {
   virtual bool OpenDisplay(const Frame* frame) = 0;
   virtual void CloseDisplay() = 0;
 
-  // The input poll: the one point where a device reads the window system (or its script),
-  // presents a changed frame and paces the program. Called once per KeyPressed.
+  // The input poll: the one point where a device reads the window system (or its script) into
+  // the key buffer and the mouse model, presents a changed frame and paces the program. Called
+  // once per KeyPressed.
   virtual void InputPoll() = 0;
-
-  // The key FIFO. Neither call waits, polls or presents: the keyboard layer also takes keys
-  // outside an input poll (ReadKey, KeyBuffered). TakeKey returns the next code byte, with
-  // keys::kRepeatFlag added to the first byte of an auto-repeated key, or -1 when the FIFO is
-  // empty.
-  virtual bool KeyWaiting() = 0;
-  virtual int TakeKey() = 0;
-  // Blocks until a key is waiting (presenting first); used by ReadKey.
+  // Blocks until a key waits in the key buffer (presenting first); used by ReadKey.
   virtual void WaitForKey() = 0;
-
-  // Mouse driver semantics. MouseReset reports whether a mouse exists and its button count; the
-  // pointer is shown while the show count is positive (hide/show nest); positions are screen
-  // pixels, kept within the vertical range.
-  virtual bool MouseReset(int* buttons) = 0;
-  virtual void MouseShow() = 0;
-  virtual void MouseHide() = 0;
-  virtual MouseReading MouseRead() = 0;
-  virtual void MouseSetPosition(int x, int y) = 0;
-  virtual void MouseSetYRange(int min_y, int max_y) = 0;
 
   // Time. Wait sleeps (a device keeps reading events and presenting meanwhile), it never spins.
   virtual int64_t Millis() = 0;
@@ -118,18 +117,19 @@ class Device {
   virtual void ToneStart(int freq_hz) = 0;
   virtual void ToneStop() = 0;
 
-  // Memory blocks for saved screen areas and pictures: nullptr when the heap is short.
-  virtual void* AllocateBlock(std::size_t bytes) = 0;
-  virtual void FreeBlock(void* block, std::size_t bytes) = 0;
+  // Pointer hooks. MouseReset follows the mouse model's reset (centre, no buttons, hidden, whole
+  // screen): it says whether a mouse is there, and may give the model back the buttons still held
+  // and move the real pointer. WarpPointer: the program moved the pointer (or held it inside a
+  // new range); a device with a real pointer puts it where the model says.
+  virtual bool MouseReset() { return true; }
+  virtual void WarpPointer() {}
 };
 
 // The device every platform service uses. Installed once by the program's entry (or a test)
-// before anything is drawn; the caller keeps ownership.
+// before anything is drawn; the caller keeps ownership. Installing starts the services afresh:
+// an empty key buffer and keyboard, the mouse model at its start, no memory blocks held.
 void InstallDevice(Device* device);
 Device& CurrentDevice();
 bool HasDevice();
-// Counts installations, so that a service keeping state about the device's input (the keyboard)
-// starts afresh with each new device, even one that reuses an old one's address.
-int DeviceInstallations();
 
 }  // namespace platform

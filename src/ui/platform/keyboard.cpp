@@ -1,13 +1,14 @@
 #include "ui/platform/keyboard.h"
 
 #include "ui/platform/device.h"
+#include "ui/platform/key_buffer.h"
 
 namespace platform {
 
 namespace {
 
-// The key the program is about to read, taken whole from the device's FIFO so that a repeat can
-// be dropped before any poll reports it.
+// The key the program is about to read, taken whole from the key buffer so that a repeat can be
+// dropped before any poll reports it.
 struct KeyInHand {
   int bytes[2] = {0, 0};
   int count = 0;          // 0: no key in hand
@@ -19,31 +20,19 @@ struct KeyInHand {
 KeyInHand hand;
 // Set when a control starts; cleared by the next fresh press.
 bool repeats_ignored = false;
-// The installation the hand was filled from: a newly installed device starts with nothing in hand.
-int hand_installation = -1;
 
-Device& KeyboardDevice() {
-  Device& device = CurrentDevice();
-  if (DeviceInstallations() != hand_installation) {
-    hand = KeyInHand{};
-    repeats_ignored = false;
-    hand_installation = DeviceInstallations();
-  }
-  return device;
-}
-
-// Fills the hand from the device unless it holds a key; false when no key is there.
+// Fills the hand from the key buffer unless it holds a key; false when no key is there.
 bool FillHand() {
-  Device& device = KeyboardDevice();
+  KeyBuffer& buffer = Keys();
   while (hand.count == 0) {
-    const int first = device.TakeKey();
+    const int first = buffer.Take();
     if (first < 0) return false;
     KeyInHand key;
     key.repeat = (first & keys::kRepeatFlag) != 0;
     key.bytes[0] = first & 0xFF;
     key.count = 1;
     if (key.bytes[0] == keys::kExtended) {
-      const int scan = device.TakeKey();
+      const int scan = buffer.Take();
       if (scan >= 0) key.bytes[key.count++] = scan & 0xFF;
     }
     if (key.repeat && repeats_ignored) continue;
@@ -56,14 +45,14 @@ bool FillHand() {
 }  // namespace
 
 bool KeyPressed() {
-  KeyboardDevice().InputPoll();
+  CurrentDevice().InputPoll();
   if (!FillHand()) return false;
   hand.reported = true;
   return true;
 }
 
 int ReadKey() {
-  while (!FillHand()) KeyboardDevice().WaitForKey();
+  while (!FillHand()) CurrentDevice().WaitForKey();
   const int code = hand.bytes[hand.next++];
   if (hand.next >= hand.count) hand = KeyInHand{};
   return code;
@@ -72,15 +61,18 @@ int ReadKey() {
 bool KeyBuffered() { return FillHand(); }
 
 void DiscardStaleKeys() {
-  KeyboardDevice();
   if (hand.count > 0 && (hand.reported || hand.next > 0)) hand = KeyInHand{};
 }
 
 void StartControlKeys() {
-  KeyboardDevice();
   repeats_ignored = true;
   // A repeat taken before the control started belongs to the screen before.
   if (hand.count > 0 && hand.repeat && hand.next == 0) hand = KeyInHand{};
+}
+
+void ForgetKeyboard() {
+  hand = KeyInHand{};
+  repeats_ignored = false;
 }
 
 }  // namespace platform

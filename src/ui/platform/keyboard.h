@@ -1,4 +1,5 @@
-// The keyboard as the program reads it: DOS codes from the device's key FIFO, at a person's pace.
+// The keyboard as the program reads it: DOS codes from the key buffer (key_buffer.h), which the
+// device fills, at a person's pace.
 //
 // Type-ahead: a key typed while the program draws or waits is kept for the next screen. The
 // drawing helpers' flush drops only stale input: the key an input poll has already reported as
@@ -31,5 +32,8 @@ void DiscardStaleKeys();
 // A control starts (a menu, a button bar, the answer panel, a notice page, the help box): the
 // repeats of a key held since before it started do not count.
 void StartControlKeys();
+
+// A device is installed: nothing in hand, no repeats ignored.
+void ForgetKeyboard();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// Memory blocks for saved screen areas and pictures, shared by every device: allocation reports
-// failure (nullptr) instead of ending the program, an optional limit caps the total, and the
-// counters let tests and soak runs see that nothing grows. Blocks still held when the device is
-// destroyed are freed with it.
+// Memory blocks for saved screen areas and pictures: allocation reports failure (nullptr) instead
+// of ending the program (the caller goes on without the feature), an optional limit caps the
+// total, and the counters let tests and soak runs see that nothing grows. There is one pool;
+// installing a device frees the blocks still held and starts it afresh.
 #pragma once
 
 #include <algorithm>
@@ -17,8 +17,17 @@ class MemoryBlocks {
   MemoryBlocks() = default;
   MemoryBlocks(const MemoryBlocks&) = delete;
   MemoryBlocks& operator=(const MemoryBlocks&) = delete;
-  ~MemoryBlocks() {
+  ~MemoryBlocks() { Reset(); }
+
+  // Frees every block still held; no limit, counters at zero.
+  void Reset() {
     for (auto& [block, bytes] : live_) std::free(block);
+    live_.clear();
+    limit_ = std::numeric_limits<std::size_t>::max();
+    in_use_ = 0;
+    peak_ = 0;
+    allocations_ = 0;
+    failures_ = 0;
   }
 
   void SetLimit(std::size_t bytes) { limit_ = bytes; }
@@ -64,5 +73,12 @@ class MemoryBlocks {
   long allocations_ = 0;
   long failures_ = 0;
 };
+
+// The program's one pool.
+MemoryBlocks& Blocks();
+
+// nullptr when the pool is short; freeing nullptr does nothing.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
-// The keyboard buffer as a PC keeps it: at most 16 keys, an extended key (0 then its scan code)
-// taking one place; a key arriving when it is full is dropped, never written over waiting keys.
+// The program's key buffer, as a PC keeps it: at most 16 keys, an extended key (0 then its scan
+// code) taking one place; a key arriving when it is full is dropped, never written over waiting
+// keys. The device pushes what the user (or a script) types at its input poll; the keyboard layer
+// (keyboard.h) takes the codes out. There is one buffer, emptied when a device is installed.
 #pragma once
 
 #include <array>
@@ -17,7 +19,7 @@ struct DosKey {
 };
 
 // Taking an extended key frees its place at once and hands out its scan code at the next take.
-class KeyFifo {
+class KeyBuffer {
  public:
   static constexpr int kCapacity = 16;
 
@@ -28,6 +30,8 @@ class KeyFifo {
   // keys::kRepeatFlag.
   int Take();
   int KeysHeld() const { return count_; }
+  // Code bytes still to take (an extended key counts two).
+  int BytesWaiting() const;
   void Clear();
 
  private:
@@ -36,5 +40,8 @@ class KeyFifo {
   int count_ = 0;
   int pending_scan_ = -1;  // second byte of the extended key taken last
 };
+
+// The program's one key buffer.
+KeyBuffer& Keys();
 
 }  // namespace platform

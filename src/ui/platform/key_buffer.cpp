@@ -1,17 +1,17 @@
-#include "devices/key_fifo.h"
+#include "ui/platform/key_buffer.h"
 
 #include "ui/platform/device.h"
 
 namespace platform {
 
-bool KeyFifo::Push(DosKey key) {
+bool KeyBuffer::Push(DosKey key) {
   if (count_ == kCapacity) return false;
   keys_[(head_ + count_) % kCapacity] = key;
   ++count_;
   return true;
 }
 
-int KeyFifo::Take() {
+int KeyBuffer::Take() {
   if (pending_scan_ >= 0) {
     const int scan = pending_scan_;
     pending_scan_ = -1;
@@ -21,18 +21,29 @@ int KeyFifo::Take() {
   const DosKey key = keys_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
-  const int repeat = key.repeat ? platform::keys::kRepeatFlag : 0;
+  const int repeat = key.repeat ? keys::kRepeatFlag : 0;
   if (key.extended) {
     pending_scan_ = key.code;
-    return platform::keys::kExtended | repeat;
+    return keys::kExtended | repeat;
   }
   return key.code | repeat;
 }
 
-void KeyFifo::Clear() {
+int KeyBuffer::BytesWaiting() const {
+  int bytes = pending_scan_ >= 0 ? 1 : 0;
+  for (int i = 0; i < count_; ++i) bytes += keys_[(head_ + i) % kCapacity].extended ? 2 : 1;
+  return bytes;
+}
+
+void KeyBuffer::Clear() {
   head_ = 0;
   count_ = 0;
   pending_scan_ = -1;
+}
+
+KeyBuffer& Keys() {
+  static KeyBuffer buffer;
+  return buffer;
 }
 
 }  // namespace platform
