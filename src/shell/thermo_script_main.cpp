@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/main_menu.h"
+#include "devices/headless/atomic_file.h"
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) then fails a snapshot's write, which is reported, instead of
   // killing the run with a half-written temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Stopped from outside, the run says so and leaves no temporary file behind.
+  headless::ExitOnStopSignals("thermo-script");
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
   headless::ScriptRunner runner(device, std::move(script.commands));

@@ -112,6 +112,17 @@ TEST(ScriptParse, EveryBadLineNamesItsNumber) {
        "line 2: hold time must be a whole number of milliseconds 1 to 600000, not '0'"},
       {"hold Esc 1s",
        "line 2: hold time must be a whole number of milliseconds 1 to 600000, not '1s'"},
+      // A number is decimal digits only, the same in every command: no sign, not even on 0.
+      {"mouse -0 0", "line 2: x must be a whole number 0 to 639, not '-0'"},
+      {"mouse 0 0 -0", "line 2: buttons must be 0, 1, 2 or 3, not '-0'"},
+      {"wait -0", "line 2: wait count must be a whole number 1 to 100000000, not '-0'"},
+      {"wait +1", "line 2: wait count must be a whole number 1 to 100000000, not '+1'"},
+      {"heap -0", "line 2: heap must be a whole number of bytes, not '-0'"},
+      {"pace -0", "line 2: pace must be a whole number of milliseconds 0 to 60000, not '-0'"},
+      {"hold Esc -0",
+       "line 2: hold time must be a whole number of milliseconds 1 to 600000, not '-0'"},
+      // A byte order mark counts only at the very start of the file.
+      {"\xEF\xBB\xBFkey a", "line 2: unknown command '\\xef\\xbb\\xbfkey'"},
   };
   for (const auto& [line, error] : cases) {
     const auto script = ParseScript(std::string("key a\n") + line + "\nkey b\n");
@@ -119,6 +130,31 @@ TEST(ScriptParse, EveryBadLineNamesItsNumber) {
     EXPECT_EQ(script.error, error) << line;
     EXPECT_TRUE(script.commands.empty()) << "nothing runs from a bad script: " << line;
   }
+}
+
+TEST(ScriptParse, NumbersWithLeadingZerosAreThemselves) {
+  const auto script = ParseScript("mouse 007 0 01\nwait 0010\nkey F01\n");
+  ASSERT_TRUE(script.ok()) << script.error;
+  EXPECT_EQ(script.commands[0].x, 7);
+  EXPECT_EQ(script.commands[0].buttons, 1);
+  EXPECT_EQ(script.commands[1].polls, 10);
+  EXPECT_EQ(script.commands[2].codes, (std::vector<int>{0, 59}));
+}
+
+// Some editors start a UTF-8 file with a byte order mark: it is not part of line 1.
+TEST(ScriptParse, AByteOrderMarkStartsTheFile) {
+  for (const char* text :
+       {"\xEF\xBB\xBFkey a\nkey b\n", "\xEF\xBB\xBF# comment\nkey a\nkey b\n"}) {
+    const auto script = ParseScript(text);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].codes, std::vector<int>{'a'});
+    EXPECT_EQ(script.commands[1].line, script.commands[0].line + 1);
+  }
+  EXPECT_TRUE(ParseScript("\xEF\xBB\xBF").ok());
+  EXPECT_EQ(ParseScript("\xEF\xBB\xBF\xEF\xBB\xBFkey a").error,
+            "line 1: unknown command '\\xef\\xbb\\xbfkey'")
+      << "only one mark is the file's";
 }
 
 TEST(ScriptParse, EmptyScriptIsGoodAndHasNoCommands) {

@@ -1,9 +1,11 @@
 // Runs the real thermo-script binary in a scratch folder of its own (so that relative file names
-// land there), with its standard output and error captured through pipes, an optional limit on
-// the size of files it may write, a time limit, and its peak resident memory read back.
+// land there), with its standard output and error captured through pipes (or standard output
+// sent to a file), an optional limit on the size of files it may write, a time limit, optionally
+// as another user, and its peak resident memory read back.
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -12,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,10 +33,21 @@ struct RunResult {
   long peak_rss_kb = 0;
 };
 
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+
 struct RunLimits {
   rlim_t file_bytes = RLIM_INFINITY;  // RLIMIT_FSIZE of the run
   unsigned timeout_s = 120;           // the run is killed (SIGALRM) after this
+  std::optional<User> as_user = {};   // run as this user (and group, with no others) instead
+  std::string stdout_file = {};       // standard output appended to this file instead of a pipe
+  // Called once the run has started, before its output is read (to send it a signal, say).
+  std::function<void(pid_t)> started = {};
 };
+
+inline constexpr User kNobody{65534, 65534};
 
 class ScriptProcessTest : public ::testing::Test {
  protected:
@@ -89,6 +104,16 @@ class ScriptProcessTest : public ::testing::Test {
       for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
       const int null_in = ::open("/dev/null", O_RDONLY);
       ::dup2(null_in, 0);
+      if (!limits.stdout_file.empty()) {
+        const int log = ::open(limits.stdout_file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (log < 0) ::_exit(126);
+        ::dup2(log, 1);
+      }
+      if (limits.as_user && (::setgroups(0, nullptr) != 0 ||
+                             ::setgid(limits.as_user->gid) != 0 ||
+                             ::setuid(limits.as_user->uid) != 0)) {
+        ::_exit(125);
+      }
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
       const rlimit file_limit{limits.file_bytes, limits.file_bytes};
       ::setrlimit(RLIMIT_FSIZE, &file_limit);
@@ -104,6 +129,7 @@ class ScriptProcessTest : public ::testing::Test {
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
+    if (limits.started) limits.started(pid);
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open_pipes = 2;
@@ -128,6 +154,28 @@ class ScriptProcessTest : public ::testing::Test {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.peak_rss_kb = usage.ru_maxrss;
     return result;
+  }
+
+  // A user who is not root for the runs that need one: this process's own user when it is not
+  // root, else "nobody" when that user can run the binary; nothing, with the reason, otherwise.
+  std::optional<User> OrdinaryUser(std::string* why) const {
+    if (::geteuid() != 0) return User{::geteuid(), ::getegid()};
+    RunLimits as_nobody;
+    as_nobody.as_user = kNobody;
+    const RunResult r = RunArgs({"--version"}, as_nobody);
+    if (r.exit_code == 0) return kNobody;
+    *why = "running as root, and the user nobody cannot run " THERMO_SCRIPT_BINARY " (exit code " +
+           std::to_string(r.exit_code) + ")";
+    return std::nullopt;
+  }
+
+  // Hands the scratch folder and everything in it to `user`.
+  void GiveTo(const User& user) const {
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::chown(dir_.c_str(), user.uid, user.gid), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), user.uid, user.gid), 0) << entry.path();
+    }
   }
 
   fs::path dir_;

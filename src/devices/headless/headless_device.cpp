@@ -104,7 +104,8 @@ std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
   return rgb;
 }
 
-bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* error) const {
+bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* error,
+                                      std::string* in_place) const {
   std::vector<uint8_t> rgb = SnapshotRgb();
   if (rgb.empty()) {
     rgb.assign(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3, 0);
@@ -121,10 +122,11 @@ bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* erro
         png_image_free(&image);
         return ok;
       },
-      error);
+      error, in_place);
 }
 
-bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error) const {
+bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error,
+                                  std::string* in_place) const {
   const int64_t now_ms = clock_us_ / kUsPerMs;
   return WriteFileAtomically(
       path,
@@ -139,7 +141,7 @@ bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error) c
         }
         return true;
       },
-      error);
+      error, in_place);
 }
 
 std::string HeadlessDevice::TonesText() const {

@@ -68,7 +68,14 @@ std::vector<std::string_view> SplitWords(std::string_view s) {
   return words;
 }
 
+// Every number of the language is a count or a size, none below zero, and is written the same
+// way in every command: decimal digits only, no sign (so "-0" and "+1" are refused like "-1").
 std::optional<int64_t> ParseInteger(std::string_view word, int64_t min, int64_t max) {
+  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
+    return std::nullopt;
+  }
   int64_t value = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
@@ -187,6 +194,11 @@ std::vector<int> KeyCodesFromName(std::string_view name) {
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript script;
+  // A byte order mark, as some editors save UTF-8, is the start of the file, not of line 1.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   int line_number = 0;
   size_t pos = 0;
   while (pos <= text.size()) {

@@ -1,6 +1,7 @@
 // The thermo-script language: one command a line, blank lines and lines starting with '#'
-// ignored. Parsing checks every line before anything runs; a bad line is reported as
-// "line N: reason".
+// ignored; a UTF-8 byte order mark at the start of the text is skipped, and every number is
+// written in decimal digits without a sign. Parsing checks every line before anything runs; a
+// bad line is reported as "line N: reason".
 #pragma once
 
 #include <cstddef>

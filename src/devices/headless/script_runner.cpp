@@ -43,6 +43,14 @@ void ScriptRunner::Fail(int line, const std::string& reason) {
   throw platform::ProgramExit{kBadScriptExit};
 }
 
+void ScriptRunner::NoteWrittenInPlace(const ScriptCommand& command, const std::string& reason) {
+  if (reason.empty() || !written_in_place_.insert(command.path).second) return;
+  std::fprintf(stderr,
+               "line %d: writing %s in place: its folder does not allow replacing it (%s)\n",
+               command.line, Quoted(command.path, kEchoedPathBytes).c_str(),
+               Printable(reason).c_str());
+}
+
 void ScriptRunner::OnInputPoll() {
   // A run that has played more tones than the log may hold stops as soon as it is seen, rather
   // than running on to a tone log it can no longer write.
@@ -159,11 +167,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       device_.SetHeapLimit(command.bytes);
       break;
     case Kind::kSnap: {
-      std::string error;
-      if (!device_.WriteSnapshotPng(command.path, &error)) {
+      std::string error, in_place;
+      if (!device_.WriteSnapshotPng(command.path, &error, &in_place)) {
         Fail(command.line, "cannot write snapshot " + Quoted(command.path, kEchoedPathBytes) +
                                ": " + Printable(error));
       }
+      NoteWrittenInPlace(command, in_place);
       break;
     }
     case Kind::kTones: {
@@ -172,11 +181,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
                                std::to_string(HeadlessDevice::kToneLogLimit) +
                                " tones, the most it may keep for this tone log");
       }
-      std::string error;
-      if (!device_.WriteToneLog(command.path, &error)) {
+      std::string error, in_place;
+      if (!device_.WriteToneLog(command.path, &error, &in_place)) {
         Fail(command.line, "cannot write tone log " + Quoted(command.path, kEchoedPathBytes) +
                                ": " + Printable(error));
       }
+      NoteWrittenInPlace(command, in_place);
       break;
     }
   }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class ScriptRunner {
   // The device keeps its tone log only while a later line (or a source) may still write it.
   void UpdateToneKeeping();
   [[noreturn]] void Fail(int line, const std::string& reason);
+  // Says once for each file name, on standard error, that a file was written in place.
+  void NoteWrittenInPlace(const ScriptCommand& command, const std::string& reason);
 
   HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
@@ -76,6 +79,7 @@ class ScriptRunner {
   int64_t pace_ms_ = 0;         // 0: a key when the buffer is empty at a poll
   int64_t last_typed_ms_ = 0;   // when the last key on the clock arrives (or a hold ends)
   int64_t released_ms_ = 0;     // when the last held key is let go
+  std::set<std::string> written_in_place_;  // the file names already said to be written in place
 };
 
 }  // namespace headless

@@ -1,0 +1,230 @@
+// A run stopped while it writes a file leaves nothing beside the target: killed (SIGKILL) in the
+// middle of a large tone log, or stopped by SIGTERM, SIGINT or SIGHUP, which also end it with
+// exit code 128 + the signal after one line on standard error. The target then holds its old
+// contents or the complete new ones. The same holds for the named temporary file used where a
+// filesystem has no unnamed ones.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "devices/headless/atomic_file.h"
+#include "robustness/script_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using headless::Temporary;
+using script_process::RunLimits;
+using script_process::RunResult;
+using StoppedWrites = script_process::ScriptProcessTest;
+
+struct Stop {
+  int signal;
+  const char* name;
+};
+constexpr Stop kCatchable[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+// Keys 5, 4, 2 open the Maxwell introduction, where a press held on "LIGHTER" at its limit plays
+// about 800000 tones: a tone log of about 11 MB, slow enough to write to be stopped part way.
+constexpr char kManyTones[] = "key 5\nkey 4\nkey 2\nmouse 118 404 1\nwait 8000\n";
+
+// A file the process `pid` has open in `folder` other than the target and the script: the
+// temporary file of a write in progress ("/folder/#123 (deleted)" for an unnamed one).
+bool WritingTemporary(pid_t pid, const std::string& folder) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = ::opendir(fds.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = ::readdir(dir)) {
+    char target[4096];
+    const ssize_t n = ::readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    const std::string link(target, static_cast<size_t>(n));
+    if (link.rfind(folder + "/", 0) == 0 && link != folder + "/big.txt" &&
+        link != folder + "/script.txt") {
+      found = true;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+TEST_F(StoppedWrites, ASignalInTheMiddleOfALargeToneLogLeavesNothingBesideIt) {
+  // The complete log, as a run that is not stopped writes it.
+  RunResult r = Run(std::string(kManyTones) + "tones big.txt\n");
+  ASSERT_EQ(r.exit_code, 3) << r.err;
+  const std::string complete = Read("big.txt");
+  ASSERT_GT(complete.size(), 5'000'000u);
+
+  // Twenty writes of the log in a row, then a long wait, so the signal finds a write under way
+  // (the test waits until it sees the temporary file open) and the run still going after it.
+  std::string script = kManyTones;
+  for (int i = 0; i < 20; ++i) script += "tones big.txt\n";
+  script += "wait 100000000\n";
+
+  std::vector<Stop> stops(std::begin(kCatchable), std::end(kCatchable));
+  stops.push_back({SIGKILL, "SIGKILL"});
+  for (const Stop& stop : stops) {
+    for (const bool existed : {false, true}) {
+      SCOPED_TRACE(std::string(stop.name) +
+                   (existed ? ", the log there before" : ", no log before"));
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      if (existed) Write("big.txt", "the old log\n");
+      bool seen_writing = false;
+      RunLimits limits;
+      limits.started = [&](pid_t pid) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!seen_writing && std::chrono::steady_clock::now() < give_up) {
+          seen_writing = WritingTemporary(pid, dir_.string());
+          if (!seen_writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ::kill(pid, seen_writing ? stop.signal : SIGKILL);
+      };
+      r = Run(script, {}, limits);
+      ASSERT_TRUE(seen_writing) << "the run never wrote its tone log";
+      if (stop.signal == SIGKILL) {
+        EXPECT_EQ(r.signal, SIGKILL);
+        EXPECT_EQ(r.err, "");
+      } else {
+        EXPECT_EQ(r.exit_code, 128 + stop.signal);
+        EXPECT_EQ(r.err, std::string("thermo-script: stopped by ") + stop.name + "\n");
+      }
+      std::set<std::string> entries = Entries();
+      if (entries.count("big.txt") != 0) {
+        const std::string log = Read("big.txt");
+        EXPECT_TRUE(log == complete || (existed && log == "the old log\n"))
+            << "the log is old or complete, not " << log.size() << " bytes of something else";
+      } else {
+        EXPECT_FALSE(existed) << "the old log was lost";
+      }
+      entries.erase("big.txt");
+      EXPECT_EQ(entries, std::set<std::string>{"script.txt"}) << "nothing beside the log";
+    }
+  }
+}
+
+// The same in the writing itself, with either kind of temporary file: the signal arrives while
+// the bytes are being written (`raise` inside the writer), in a child process so that it may end.
+struct Stopped {
+  int exit_code = -1;
+  std::string err;
+};
+
+Stopped WriteAndStop(const std::string& path, Temporary temporary, int signal_number,
+                     bool ignored_before) {
+  int err_pipe[2];
+  Stopped result;
+  if (::pipe(err_pipe) != 0) return result;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(err_pipe[1], 2);
+    ::close(err_pipe[0]);
+    ::close(err_pipe[1]);
+    if (ignored_before) ::signal(signal_number, SIG_IGN);
+    headless::ExitOnStopSignals("writer");
+    std::string error;
+    const bool ok = headless::WriteFileAtomically(
+        path,
+        [&](std::FILE* file) {
+          for (int i = 0; i < 1000; ++i) {
+            std::fputs("new contents\n", file);
+            if (i == 500) {
+              std::fflush(file);
+              ::raise(signal_number);
+            }
+          }
+          return true;
+        },
+        &error, nullptr, temporary);
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(err_pipe[1]);
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = ::read(err_pipe[0], buffer, sizeof buffer)) > 0) {
+    result.err.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(err_pipe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  return result;
+}
+
+TEST_F(StoppedWrites, ACatchableSignalRemovesEitherKindOfTemporary) {
+  std::string complete;
+  for (int i = 0; i < 1000; ++i) complete += "new contents\n";
+  for (const Temporary temporary : {Temporary::kUnnamed, Temporary::kNamed}) {
+    for (const Stop& stop : kCatchable) {
+      for (const bool existed : {false, true}) {
+        SCOPED_TRACE(std::string(temporary == Temporary::kNamed ? "named, " : "unnamed, ") +
+                     stop.name + (existed ? ", over a file" : ", a new file"));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (existed) Write("target", "old\n");
+        const Stopped r = WriteAndStop(Path("target"), temporary, stop.signal, false);
+        EXPECT_EQ(r.exit_code, 128 + stop.signal);
+        EXPECT_EQ(r.err, std::string("writer: stopped by ") + stop.name + "\n");
+        EXPECT_EQ(Entries(), existed ? std::set<std::string>{"target"} : std::set<std::string>{});
+        EXPECT_EQ(Read("target"), existed ? "old\n" : "") << "the old file, or none";
+      }
+      // A signal the process was started with ignored (as under nohup) stays ignored.
+      SCOPED_TRACE(std::string(stop.name) + " ignored from the start");
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      const Stopped r = WriteAndStop(Path("target"), temporary, stop.signal, true);
+      EXPECT_EQ(r.exit_code, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(Read("target"), complete);
+      EXPECT_EQ(Entries(), std::set<std::string>{"target"});
+    }
+  }
+}
+
+// The named temporary file, used where the filesystem has no unnamed ones, behaves as the
+// unnamed one does: a new file as the umask says, a replaced one with its permission bits, and a
+// failed write leaves the target as it was with nothing beside it.
+TEST_F(StoppedWrites, ANamedTemporaryReplacesOrLeavesTheTargetAlone) {
+  const mode_t umask_now = ::umask(022);
+  ::umask(umask_now);
+  for (const Temporary temporary : {Temporary::kUnnamed, Temporary::kNamed}) {
+    SCOPED_TRACE(temporary == Temporary::kNamed ? "named" : "unnamed");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write("kept", "old\n");
+    fs::permissions(Path("kept"), fs::perms(0604));
+    auto write_new = [](std::FILE* file) { return std::fputs("new\n", file) >= 0; };
+    std::string error;
+    for (const char* name : {"kept", "made"}) {
+      EXPECT_TRUE(headless::WriteFileAtomically(Path(name), write_new, &error, nullptr, temporary))
+          << error;
+      EXPECT_EQ(Read(name), "new\n");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("kept").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    ASSERT_EQ(::stat(Path("made").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~umask_now);
+
+    auto write_half = [](std::FILE* file) {
+      std::fputs("half", file);
+      return false;
+    };
+    EXPECT_FALSE(
+        headless::WriteFileAtomically(Path("kept"), write_half, &error, nullptr, temporary));
+    EXPECT_EQ(Read("kept"), "new\n");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "made"}));
+  }
+}
+
+}  // namespace
