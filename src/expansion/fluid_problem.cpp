@@ -37,8 +37,15 @@ int WaitForButton(std::initializer_list<int> known) {
   }
 }
 
+namespace description = platform::description;
+constexpr auto kTitle = description::Role::kTitle;
+constexpr auto kFigure = description::Role::kFigure;
+
 void DrawTexts(const std::vector<PageText>& texts) {
-  for (const PageText& t : texts) ui::DrawStyledText(t.text, t.x, t.y, *t.style);
+  for (const PageText& t : texts) {
+    const description::RoleScope role(t.role);
+    ui::DrawStyledText(t.text, t.x, t.y, *t.style);
+  }
 }
 
 std::string Gallons(double value, int width) { return WriteReal(value, width, 0) + " gallons"; }
@@ -74,7 +81,7 @@ double ComputeGain(const FluidProblem& problem) { return RoundHalfAway(GainProdu
 
 std::vector<PageText> ProblemPageTexts(const FluidProblem& p) {
   return {
-      {"FLUID  EXPANSION  PROBLEM", 160, 25, &ui::HeadingText},
+      {"FLUID  EXPANSION  PROBLEM", 160, 25, &ui::HeadingText, kTitle},
       {"A gasoline tank trucker wants to make a little extra money on", 10, 75, &ui::BodyText},
       {"the side. He loads up his truck with " + WriteInteger(p.Gallons, 6) + " gallons of", 10, 94,
        &ui::BodyText},
@@ -90,14 +97,14 @@ std::vector<PageText> ProblemPageTexts(const FluidProblem& p) {
       {"warms up?", 118, 242, &ui::BodyText},
       {"-1", 226, 265, &ui::SmallText},
       {kBeta, 88, 270, &ui::SansText},
-      {"          = 0.00096  C  for gasoline.", 10, 272, &ui::BodyText},
+      {"          = 0.00096  C  for gasoline.", 10, 272, &ui::BodyText, kFigure},
       {"DATA:    ", 10, 272, &ui::BodyTextBold},
   };
 }
 
 std::vector<PageText> ClosingPageTexts(const FluidProblem& p) {
   return {
-      {"FLUID  EXPANSION", 210, 20, &ui::HeadingText},
+      {"FLUID  EXPANSION", 210, 20, &ui::HeadingText, kTitle},
       {WriteReal(p.Gain, 5, 0) + " gallons of gasoline are worth a lot of money.", 60, 80,
        &ui::BodyText},
       {"To prevent cheating by selling expanded gasoline, real gas", 40, 99, &ui::BodyText},
@@ -164,7 +171,10 @@ FluidPage ShowAnswerPage(const FluidProblem& problem) {
   right_answer_lines.Set(1, "Right answer !");
   SetAnswerExplanation(problem);
 
-  ui::DrawMarkupText(AnswerDataLine(problem), 10, 15, ui::SansTextBold);
+  {
+    const description::RoleScope data(kFigure);
+    ui::DrawMarkupText(AnswerDataLine(problem), 10, 15, ui::SansTextBold);
+  }
   ui::DrawMarkupText(kAnswerQuestion, 10, 35, ui::SansTextBold);
 
   SetAnswerChoices(problem);
@@ -172,11 +182,15 @@ FluidPage ShowAnswerPage(const FluidProblem& problem) {
 
   // The marking is written in red; the style is black again before anything else draws.
   ui::SansTextBold.Color = 4;
-  if (ui::AnswerRight) {
-    ui::DrawTextBox(right_answer_lines, 460, 300, ui::HeadingText, ui::BoxFrame);
-    ui::PlayRewardTune();
-  } else {
-    ui::ShowCorrectAnswer(5, 325, ui::AnswerExplain, ui::SansTextBold, ui::BoxFrame);
+  {
+    // The marking: the result and the worked solution.
+    const description::RoleScope result(kFigure);
+    if (ui::AnswerRight) {
+      ui::DrawTextBox(right_answer_lines, 460, 300, ui::HeadingText, ui::BoxFrame);
+      ui::PlayRewardTune();
+    } else {
+      ui::ShowCorrectAnswer(5, 325, ui::AnswerExplain, ui::SansTextBold, ui::BoxFrame);
+    }
   }
   ui::SansTextBold.Color = 15;
 

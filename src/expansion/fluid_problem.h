@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/platform/screen_description.h"
 #include "ui/types.h"
 
 namespace expansion {
@@ -45,12 +46,13 @@ double GainProduct(const FluidProblem& problem);
 // GainProduct rounded to a whole number, halves away from zero.
 double ComputeGain(const FluidProblem& problem);
 
-// One piece of text of a page, drawn with DrawStyledText.
+// One piece of text of a page, drawn with DrawStyledText, and what it is on the page.
 struct PageText {
   std::string text;
   int x = 0;
   int y = 0;
   const ui::TextStyle* style = nullptr;
+  platform::description::Role role = platform::description::Role::kText;
 };
 // The problem page's texts in drawing order (the bold labels go over the leading blanks of the
 // lines drawn before them).

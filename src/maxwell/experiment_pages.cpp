@@ -8,6 +8,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/mouse.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
 #include "ui/tones.h"
@@ -17,6 +18,8 @@
 namespace maxwell {
 
 namespace {
+
+namespace description = platform::description;
 
 // --- The introduction page ---
 
@@ -48,6 +51,7 @@ constexpr int16_t kGoAheadButton = 3;
 constexpr int16_t kQuitIntroButton = 5;
 
 void DrawMassLine(int16_t heavy_mass) {
+  const description::RoleScope figure(description::Role::kFigure);
   char line[40];
   std::snprintf(line, sizeof line, "Big  Molecule  Mass = %4d", heavy_mass);
   ui::DrawStyledText(line, kMassX, kBigMassY, ui::BodyTextBold);
@@ -91,11 +95,17 @@ bool PausePressHeld(int16_t result, bool held) {
 
 IntroChoice ShowMaxwellIntro(int16_t& heavy_mass) {
   ui::ClearScreen();
-  ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
+  {
+    const description::RoleScope title(description::Role::kTitle);
+    ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
+  }
   for (const PageLine& line : kIntroLines) {
     ui::DrawStyledText(line.text, kTextX, line.y, ui::BodyText);
   }
-  ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);
+  {
+    const description::RoleScope figure(description::Role::kFigure);
+    ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);
+  }
   DrawMassLine(heavy_mass);
 
   FillButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton);

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 
 // Contents: tallies and layout arithmetic; drawing one histogram; the frame and the redraw.
 
 namespace maxwell {
 
 namespace {
+
+namespace description = platform::description;
 
 constexpr int kAxisColor = 1;
 constexpr int kFigureColor = 2;
@@ -55,6 +58,8 @@ void DrawFigure(int x, int y, const std::string& text) {
 // The three lines under a histogram, in the figure colour.
 void DrawFigures(int x, const std::string& mass_line, const SpeedTally& tally, int16_t mass) {
   const double count = tally.count > 0 ? tally.count : 1;
+  // They change by themselves as the gas runs.
+  const description::RoleScope figures(description::Role::kFigure, true);
   platform::SetColor(kFigureColor);
   DrawFigure(x, HistBaseY + 18, mass_line);
   DrawFigure(x, HistBaseY + 31,
@@ -68,6 +73,7 @@ void DrawFigures(int x, const std::string& mass_line, const SpeedTally& tally, i
 // heavy one fits between its axis and the light histogram.
 void LabelSpeedAxis(int end_x) {
   platform::SetColor(kAxisColor);
+  const description::RoleScope label(description::Role::kFigure);
   platform::SetTextStyle(platform::kSmallFont, 0, kLabelFontSize);
   platform::SetTextJustify(platform::kLeftText, platform::kCenterText);
   platform::OutTextXY(end_x + 4, HistBaseY - 1, "Speed");
@@ -123,7 +129,10 @@ void DrawRunFrame() {
   platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
   platform::SetColor(1);
   platform::MoveTo(20, 25);
-  platform::OutText("MAXWELL'S  SPEED  DISTRIBUTION");
+  {
+    const description::RoleScope title(description::Role::kTitle);
+    platform::OutText("MAXWELL'S  SPEED  DISTRIBUTION");
+  }
 
   platform::SetTextStyle(platform::kSmallFont, 0, kFigureFontSize);
   platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);

@@ -4,12 +4,14 @@
 #include "ui/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "ui/types.h"
 
 namespace shell {
 
 using namespace platform;
+namespace description = platform::description;
 
 void ShowDisabledNotice(std::string_view title) {
   ui::ClearScreen();
@@ -26,6 +28,8 @@ void ShowDisabledNotice(std::string_view title) {
   ui::DrawRoundedBox(left, top, right, bottom);
   if (ui::MousePresent) ui::ShowMouse();
   SetColor(0);
+  // The page's one button, which any key or click presses.
+  const description::RoleScope button(description::Role::kFocus);
   ui::DrawStyledText("OK", (left + right) / 2 - 10, (bottom + top) / 2 - 2, ui::BodyTextBold);
 }
 

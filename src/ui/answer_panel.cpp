@@ -13,6 +13,7 @@
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/random.h"
+#include "ui/platform/screen_description.h"
 #include "ui/platform/speaker.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
@@ -30,18 +31,22 @@ constexpr int kShuffleExchanges = 10;
 constexpr int kMarkingPauseMs = 1000;
 constexpr int kTuneCount = 3;
 
+namespace description = platform::description;
+
+// The colours of a box, and whether its label is the description's focus.
 struct BoxLook {
   int fill;
   int frame;
   int label;
+  bool focus;
 };
 
-BoxLook NormalLook() { return {AnswerStyle.Fill, AnswerStyle.Frame, AnswerStyle.Text}; }
+BoxLook NormalLook() { return {AnswerStyle.Fill, AnswerStyle.Frame, AnswerStyle.Text, false}; }
 BoxLook ChosenLook() {
-  return {AnswerStyle.ChosenFill, AnswerStyle.ChosenFrame, AnswerStyle.ChosenText};
+  return {AnswerStyle.ChosenFill, AnswerStyle.ChosenFrame, AnswerStyle.ChosenText, true};
 }
 BoxLook FocusLook() {
-  return {AnswerStyle.FocusFill, AnswerStyle.FocusFrame, AnswerStyle.FocusText};
+  return {AnswerStyle.FocusFill, AnswerStyle.FocusFrame, AnswerStyle.FocusText, true};
 }
 
 int ClampBox(int n) { return std::clamp(n, 1, kAnswerCount); }
@@ -62,6 +67,8 @@ void DrawAnswerBox(int n, const BoxLook& look) {
   SetColor(look.label);
   SetTextStyle(AnswerStyle.Font, 0, AnswerStyle.Size);
   AnswerLabelStyle.Color = look.label;
+  const description::RoleScope label(look.focus ? description::Role::kFocus
+                                                : description::Role::kChoice);
   const int h2 = TextHeight("I") / 2;
   // The y values are text bottoms: one line in the middle, two in the upper and lower halves.
   if (ShowsText(AnswerLine2[ClampBox(n)])) {

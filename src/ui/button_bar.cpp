@@ -10,6 +10,7 @@
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
 #include "ui/sound_status.h"
@@ -83,8 +84,13 @@ bool is_button(int n) { return n >= 1 && n <= kButtonCount; }
 // The flag of button n in ButtonActive; 0 for numbers outside 1..6.
 int flag_of(int n) { return is_button(n) ? ButtonActive[n] : 0; }
 
-void write_caption(int n, int color) {
+namespace description = platform::description;
+
+// The caption in a colour; the focused button's is the description's focus.
+void write_caption(int n, int color, bool focus) {
   const BoxRect& r = ButtonRect[n];
+  const description::RoleScope caption(focus ? description::Role::kFocus
+                                             : description::Role::kChoice);
   SetColor(color);
   SetTextStyle(ButtonFont, 0, ButtonFontSize);
   OutTextXY((r.Right - r.Left) / 2 + r.Left, (r.Bottom - r.Top) / 2 + r.Top, ButtonLabel[n]);
@@ -111,7 +117,7 @@ void draw_highlight(int n, int fill, int frame, int thickness, int text) {
   Bar(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
   fill_interior(n, fill);
   draw_outline(n, frame, thickness);
-  write_caption(n, text);
+  write_caption(n, text, true);
 }
 
 void draw_focus_look(int n) {
@@ -128,7 +134,7 @@ void return_to_normal(int n) {
   fill_interior(n, ButtonFillColor);
   draw_outline(n, BackgroundColor, FocusFrameWidth);
   draw_outline(n, ButtonFrameColor, ButtonFrameWidth);
-  write_caption(n, ButtonTextColor);
+  write_caption(n, ButtonTextColor, false);
 }
 
 void undo_shown_focus() {
@@ -222,6 +228,7 @@ void DrawButtonBar(TextLines labels, ButtonFlags active) {
     Bar(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
     DrawRoundedBox(r.Left, r.Top, r.Right, r.Bottom);
     SetColor(ButtonTextColor);
+    const description::RoleScope caption(description::Role::kChoice);
     OutTextXY((r.Right - r.Left) / 2 + r.Left, (r.Bottom - r.Top) / 2 + r.Top, labels[n]);
   }
 

@@ -2,6 +2,7 @@
 
 #include "ui/mouse.h"
 #include "ui/platform/ink_trace.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -21,6 +22,7 @@ void DrawTitleBar(std::string_view title, const TitleStyle& style) {
   Rectangle(2, 2, GetMaxX() - 2, band_height - 2);
   SetColor(style.TextColor);
   const ink::Group bold_copies(title);
+  const description::RoleScope the_title(description::Role::kTitle);
   OutTextXY((GetMaxX() - 4) / 2, (band_height - 4) / 2, title);
   if (style.Bold) OutTextXY((GetMaxX() - 3) / 2, (band_height - 4) / 2, title);
   EndDraw();

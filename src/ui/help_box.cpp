@@ -4,6 +4,7 @@
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/memory_blocks.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "ui/tones.h"
 
@@ -53,6 +54,12 @@ void HelpBox() {
   DrawArrowUp(x0 + 110, y + 9, kArrowLength, 15);
   DrawArrowRight(x0 + 135, y + 2, kArrowLength, 15);
   OutTextXY(cx, y, kKeysLine);
+  // The arrows read in their gaps as the keys they stand for.
+  const int head = ArrowHeadSize(kArrowLength);
+  platform::description::AddSymbol(x0 + 50 - head, y, 2 * head + 1, "\u2193");
+  platform::description::AddSymbol(x0 + 85 - kArrowLength, y, kArrowLength + 1, "\u2190");
+  platform::description::AddSymbol(x0 + 110 - head, y, 2 * head + 1, "\u2191");
+  platform::description::AddSymbol(x0 + 135, y, kArrowLength + 1, "\u2192");
   const char* const rest[] = {"ENTER - to press select button.", "OR",
                               "Move the mouse cursor to a box", "and press a mouse button.",
                               "CTRL+S - Sound ON / OFF"};

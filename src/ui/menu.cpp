@@ -9,6 +9,7 @@
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
 #include "ui/sound_status.h"
@@ -22,8 +23,11 @@ namespace {
 
 int ClampLine(int line) { return line < 1 ? 1 : (line > kMaxMenuLines ? kMaxMenuLines : line); }
 
-// Draws one line's box in the given look; the caller has hidden the pointer.
-void DrawItemLook(int line, int fill, int frame, int text) {
+namespace description = platform::description;
+
+// Draws one line's box in the given look; the caller has hidden the pointer. The focused line's
+// caption is the description's focus.
+void DrawItemLook(int line, int fill, int frame, int text, bool focus) {
   const BoxRect& r = MenuRect[ClampLine(line)];
   SetFillStyle(kSolidFill, BackgroundColor);
   Bar(r.Left, r.Top, r.Right, r.Bottom);
@@ -35,18 +39,22 @@ void DrawItemLook(int line, int fill, int frame, int text) {
   DrawItemFrame(r.Left, r.Top, r.Right, r.Bottom);
   SetColor(text);
   SetTextStyle(MenuStyle.Font, 0, MenuStyle.Size);
+  const description::RoleScope caption(focus ? description::Role::kFocus
+                                             : description::Role::kChoice);
   OutTextXY(r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2,
             MenuItem[ClampLine(line)]);
 }
 
 void ShowItemLook(int line, bool chosen) {
   if (MousePresent) HideMouse();
-  DrawItemLook(ShownChoice, MenuStyle.Fill, MenuStyle.Frame, MenuStyle.Text);
+  DrawItemLook(ShownChoice, MenuStyle.Fill, MenuStyle.Frame, MenuStyle.Text, false);
   ShownChoice = ClampLine(line);
   if (chosen) {
-    DrawItemLook(ShownChoice, MenuStyle.ChosenFill, MenuStyle.ChosenFrame, MenuStyle.ChosenText);
+    DrawItemLook(ShownChoice, MenuStyle.ChosenFill, MenuStyle.ChosenFrame, MenuStyle.ChosenText,
+                 true);
   } else {
-    DrawItemLook(ShownChoice, MenuStyle.FocusFill, MenuStyle.FocusFrame, MenuStyle.FocusText);
+    DrawItemLook(ShownChoice, MenuStyle.FocusFill, MenuStyle.FocusFrame, MenuStyle.FocusText,
+                 true);
   }
   if (MousePresent) ShowMouse();
   ClickTone();
@@ -93,6 +101,7 @@ void DrawMenu(const TextLines& items) {
     SetColor(MenuStyle.Frame);
     DrawItemFrame(r.Left, r.Top, r.Right, r.Bottom);
     SetColor(MenuStyle.Text);
+    const description::RoleScope caption(description::Role::kChoice);
     OutTextXY(r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2, items[i]);
   }
   if (MousePresent) {

@@ -7,6 +7,7 @@
 
 #include "ui/button_bar.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 #include "vanderwaals/isotherms.h"
 
 namespace vanderwaals {
@@ -25,6 +26,7 @@ void DrawTemperatureReadout(int x0, int y0, int w, int h, double temperature) {
   SetFillStyle(kSolidFill, 0);
   Bar(x0 + w + 95, y0 - h - 10, x0 + w + 180, y0 - h + 5);
   SetColor(15);
+  const platform::description::RoleScope figure(platform::description::Role::kFigure);
   WriteFigureText(x0 + w + 100, y0 - h, "T = " + FormatWhole(temperature, 6) + "   ");
 }
 

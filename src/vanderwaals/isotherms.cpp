@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 
 // Contents: formula and mapping; figure text and axes; the wide figure; the near-critical figure;
 // the explorer's axes and clearing.
@@ -13,6 +14,10 @@ namespace vanderwaals {
 using namespace platform;
 
 namespace {
+
+// The figures' labels read after the page's text.
+using FigureLabels = platform::description::RoleScope;
+constexpr auto kFigureRole = platform::description::Role::kFigure;
 
 constexpr int kBlue = 1;
 constexpr int kGreen = 2;
@@ -81,6 +86,7 @@ void WriteFigureText(int x, int y, std::string_view text) {
 void PlotWideIsotherms(int x0, int y0, int w, int h) {
   constexpr double kVolumeMax = 50;    // liters
   constexpr double kPressureMax = 10;  // atm at the top of the axis
+  const FigureLabels labels(kFigureRole);
   SetColor(kBlue);
   DrawAxes(x0, y0, w, h);
 
@@ -122,6 +128,7 @@ void PlotCriticalIsotherms(int x0, int y0, int w, int h) {
   constexpr double kVolumeMax = 0.2;     // liters at the end of the volume axis
   constexpr double kPressureMax = 2000;  // atm at the top of the axis, also the clamp
   constexpr int kSamples = 100;
+  const FigureLabels labels(kFigureRole);
   SetColor(kInk);
   DrawAxes(x0, y0, w, h);
 
@@ -179,6 +186,7 @@ void DrawExplorerAxes(int x0, int y0, int w, int h, double volume_max) {
   for (int i = 1; i <= 20; ++i) {
     VolumeTick(x0 + RoundPixel(w * i / 20.0), y0, i % 10 == 0 ? 11 : 7);
   }
+  const FigureLabels labels(kFigureRole);
   WriteFigureText(x0 + w - 10, y0 + 20, FormatWhole(volume_max, 3) + " liters");
 }
 

@@ -6,6 +6,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/mouse.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "vanderwaals/explorer.h"
 #include "vanderwaals/isotherms.h"
@@ -21,6 +22,14 @@ constexpr int kEscapeButton = 5;
 constexpr int kAheadButton = 6;
 
 constexpr const char* kPlotsHeading = "PLOTS  OF  THE  VAN  DER  WAALS  EQUATION";
+
+namespace description = platform::description;
+
+// A page's heading, the title of its description.
+void DrawHeading(std::string_view text, int x, int y) {
+  const description::RoleScope title(description::Role::kTitle);
+  ui::DrawStyledText(text, x, y, ui::HeadingText);
+}
 
 // Polls the bar until it reports one of the page's buttons; letters and other results are ignored.
 int WaitPageButton(std::initializer_list<int> buttons) {
@@ -38,7 +47,7 @@ void ShowEquationPage() {
   using ui::DrawStyledText;
   ui::ClearScreen();
   ui::ShowEscapeAheadBar();
-  DrawStyledText(kPlotsHeading, 20, 25, ui::HeadingText);
+  DrawHeading(kPlotsHeading, 20, 25);
   DrawStyledText("2", 341, 61, ui::SmallText);
   DrawStyledText("2", 399, 61, ui::SmallText);
   DrawStyledText("For H O  vapor: a = 5.468 atm.liter /mole", 10, 65, ui::BodyText);
@@ -59,7 +68,7 @@ void ShowStpPage() {
   using ui::DrawStyledText;
   ui::ClearScreen();
   ui::ShowBackEscapeAheadBar();
-  DrawStyledText(kPlotsHeading, 20, 25, ui::HeadingText);
+  DrawHeading(kPlotsHeading, 20, 25);
   DrawStyledText("2", 85, 70, ui::SmallTextBold);
   DrawStyledText("2", 134, 70, ui::SmallTextBold);
   DrawStyledText("(P + a n  / V ) (V - n b)  =  N k T", 5, 75, ui::SansText);
@@ -75,7 +84,7 @@ void ShowCriticalPointPage() {
   using ui::DrawStyledText;
   ui::ClearScreen();
   ui::ShowBackEscapeAheadBar();
-  DrawStyledText("VAN DER WAALS GAS  NEAR THE CRITICAL POINT", 20, 25, ui::HeadingText);
+  DrawHeading("VAN DER WAALS GAS  NEAR THE CRITICAL POINT", 20, 25);
   DrawStyledText("A very dense gas (high pressure and low volume) shows a wiggle", 10, 73,
                  ui::BodyText);
   DrawStyledText("in its van der Waals graph. See the ''CONDENSATION'' section for", 10, 92,
@@ -96,9 +105,9 @@ void ShowCriticalPointPage() {
 // font, size and Esc button and the mouse range are put back before the menu returns.
 void RunExplorerPage() {
   ui::ClearScreen();
-  ui::DrawStyledText("VAN", 20, 25, ui::HeadingText);
-  ui::DrawStyledText("DER", 20, 55, ui::HeadingText);
-  ui::DrawStyledText("WAALS", 20, 85, ui::HeadingText);
+  DrawHeading("VAN", 20, 25);
+  DrawHeading("DER", 20, 55);
+  DrawHeading("WAALS", 20, 85);
 
   ui::ButtonFont = 2;
   ui::ButtonFontSize = 4;

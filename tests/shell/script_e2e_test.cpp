@@ -113,6 +113,67 @@ TEST_F(ScriptRun, TypedDigitsReachANoticePage) {
   EXPECT_EQ(At(rgb, 20, 221), kPale) << "no menu on the notice page";
 }
 
+// The screen's words as `texts` writes them, read on the way through a handful of screens: the
+// main menu with its focus moved, a notice page, the fluid problem's data and worked solution,
+// the equation page with its exponents and subscript, and the Maxwell run's figures.
+TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
+  const RunResult r = Run(
+      "key Down\ntexts main.txt\n"
+      "type 24\ntexts notice.txt\nkey x\nkey Esc\n"
+      "time 10:00:00.00\nkey 1\nkey 1\nkey 5\ntexts problem.txt\nkey Enter\nkey 5\nwait 400\ntexts solution.txt\n"
+      "key Esc\nkey Esc\nkey Esc\nkey 2\nkey 3\nkey 3\ntexts equation.txt\nkey Esc\nkey Esc\n"
+      "key Esc\nkey 5\nkey 4\nkey 2\nkey Enter\nwait 50\ntexts maxwell.txt\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_EQ(ReadText("main.txt"),
+            "title 196 34 THERMODYNAMICS\n"
+            "text 208 477 Sound ON. For help press <F1>.\n"
+            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION\n"
+            "focus 283 276 2. GASES\n"
+            "choice 114 321 3. THERMODYNAMIC  VARIABLES  AND  PROCESSES\n"
+            "choice 132 366 4. LAWS OF THERMODYNAMICS  AND  ENGINES\n"
+            "choice 206 411 5. STATISTICAL  MECHANICS\n"
+            "choice 291 456 6. Quit\n");
+  EXPECT_EQ(ReadText("notice.txt"),
+            "title 136 34 WATER  CHANGE OF PHASE\n"
+            "text 30 206 Sorry, this section has been disabled.\n"
+            "focus 310 448 OK\n");
+  // Lines that must be among a screen's, with their places.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
+      {"problem.txt",
+       {"title 160 31 FLUID  EXPANSION  PROBLEM\n",
+        "text 10 100 the side. He loads up his truck with  22900 gallons of\n",
+        "text 10 231 PROBLEM:  How much volume does the gasoline gain while it\n",
+        "figure 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
+      {"solution.txt",
+       {"focus 474 451 Ahead\n", "figure 10 15 DATA: V\u2080= 22900 T\u2080= 10 T_f= 21 \u03b2=0.00096\n",
+        "figure 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n"}},
+      {"equation.txt",
+       {"text 10 71 For H\u2082O  vapor: a = 5.468 atm.liter\u00b2/mole\u00b2\n",
+        "text 163 90 b = 0.03052 liter/mole\n",
+        "text 100 138 (P + a n\u00b2/ V\u00b2) (V - n b)  =  n R T\n"}},
+      {"maxwell.txt",
+       {"title 20 25 MAXWELL'S  SPEED  DISTRIBUTION\n", "focus 442 409 QUIT/EXIT\n"}},
+  };
+  for (const auto& [file, lines] : screens) {
+    const std::string text = ReadText(file);
+    for (const std::string& line : lines) {
+      EXPECT_NE(text.find(line), std::string::npos) << file << " lacks " << line << text;
+    }
+  }
+  // The run's figures, in reading order: the two columns row by row.
+  const std::string maxwell = ReadText("maxwell.txt");
+  std::vector<std::string> figures;
+  for (size_t at = maxwell.find("\nfigure "); at != std::string::npos;
+       at = maxwell.find("\nfigure ", at + 1)) {
+    const size_t name = maxwell.find(' ', maxwell.find(' ', maxwell.find(' ', at + 1) + 1) + 1);
+    figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=\n", name + 1) - name - 1));
+  }
+  EXPECT_EQ(figures, (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Light mass  ",
+                                               "Avg. Speed   ", "Avg. Speed   ", "Avg. Energy ",
+                                               "Avg. Energy "}))
+      << maxwell;
+}
+
 TEST_F(ScriptRun, BadScriptStopsBeforeAnythingRuns) {
   const RunResult r = Run("snap never.png\nkey Esc\nmouse 700 3\n");
   EXPECT_EQ(r.exit_code, 2);

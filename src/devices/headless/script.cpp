@@ -308,9 +308,9 @@ ParsedScript ParseScript(std::string_view text) {
       }
       command.ms = *ms;
       script.commands.push_back(command);
-    } else if (verb == "snap" || verb == "tones") {
+    } else if (verb == "snap" || verb == "tones" || verb == "texts") {
       if (argc == 0) return fail(std::string(verb) + " needs a file name");
-      command.kind = verb == "snap" ? Kind::kSnap : Kind::kTones;
+      command.kind = verb == "snap" ? Kind::kSnap : (verb == "tones" ? Kind::kTones : Kind::kTexts);
       command.path = std::string(Trim(line.substr(verb.size())));
       if (HasControlCharacter(command.path)) {
         return fail(std::string(verb) + " file name must not hold control characters, not " +

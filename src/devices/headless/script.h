@@ -15,7 +15,7 @@
 namespace headless {
 
 struct ScriptCommand {
-  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kPace, kHold };
+  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kTexts, kPace, kHold };
   Kind kind = Kind::kKey;
   int line = 0;
   std::vector<int> codes;  // kKey, kHold: the bytes of one key (two for an extended key)
@@ -23,7 +23,7 @@ struct ScriptCommand {
   int64_t polls = 1;              // kWait
   platform::TimeOfDay time;       // kTime
   std::size_t bytes = 0;          // kHeap
-  std::string path;               // kSnap, kTones
+  std::string path;               // kSnap, kTones, kTexts
   int64_t ms = 0;                 // kPace: time between keys (0: the default); kHold: how long
 };
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "devices/headless/atomic_file.h"
+#include "ui/platform/screen_description.h"
+
 namespace headless {
 
 ScriptRunner::ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands)
@@ -17,11 +20,19 @@ ScriptRunner::ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> co
 void ScriptRunner::Attach() {
   device_.SetInputHook([this] { OnInputPoll(); });
   UpdateToneKeeping();
+  // The screen's description is recorded from the start when a line will write it.
+  if (std::any_of(commands_.begin(), commands_.end(), [](const ScriptCommand& command) {
+        return command.kind == ScriptCommand::Kind::kTexts;
+      })) {
+    platform::description::Start();
+  }
 }
 
 void ScriptRunner::SetSource(Source source) {
   source_ = std::move(source);
   UpdateToneKeeping();
+  // A source may ask for the description at any time.
+  if (!platform::description::Recording()) platform::description::Start();
 }
 
 int ScriptRunner::NextTonesLine() {
@@ -171,6 +182,22 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       if (!device_.WriteSnapshotPng(command.path, &error, &in_place)) {
         Fail(command.line, "cannot write snapshot " + Quoted(command.path, kEchoedPathBytes) +
                                ": " + Printable(error));
+      }
+      NoteWrittenInPlace(command, in_place);
+      break;
+    }
+    case Kind::kTexts: {
+      const std::string lines = platform::description::DescriptionLines();
+      std::string error, in_place;
+      const bool written = WriteFileAtomically(
+          command.path,
+          [&](std::FILE* file) {
+            return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
+          },
+          &error, &in_place);
+      if (!written) {
+        Fail(command.line, "cannot write the screen's texts " +
+                               Quoted(command.path, kEchoedPathBytes) + ": " + Printable(error));
       }
       NoteWrittenInPlace(command, in_place);
       break;

@@ -135,6 +135,7 @@ void CloseGraph() {
 void ClearDevice() {
   state.frame.pixels.fill(0);
   gfx::InkClearScreen();
+  if (gfx::describing) gfx::DescribeClearScreen();
   state.cp_x = 0;
   state.cp_y = 0;
 }

@@ -85,6 +85,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
   if (left > right || top > bottom) return;
   for (int y = top; y <= bottom; ++y) gfx::FillSpan(y, left, right);
+  if (gfx::describing) gfx::DescribeCover(left, top, right, bottom);
 }
 
 // Fills the 4-connected region around (x, y) free of the border colour. Spans are grown from
@@ -109,6 +110,8 @@ void FloodFill(int x, int y, int border) {
   gfx::seed_stack[depth++] = gfx::Seed{static_cast<int16_t>(x), static_cast<int16_t>(y)};
   int min_y = y;
   int max_y = y;
+  int min_x = x;
+  int max_x = x;
   while (depth > 0) {
     const gfx::Seed seed = gfx::seed_stack[--depth];
     const int sy = seed.y;
@@ -121,6 +124,8 @@ void FloodFill(int x, int y, int border) {
     gfx::FillSpan(sy, left, right);
     min_y = std::min(min_y, sy);
     max_y = std::max(max_y, sy);
+    min_x = std::min(min_x, left);
+    max_x = std::max(max_x, right);
 
     // One seed for each run of region pixels next to the span, in the rows above and below.
     for (const int ny : {sy - 1, sy + 1}) {
@@ -138,6 +143,7 @@ void FloodFill(int x, int y, int border) {
       }
     }
   }
+  if (gfx::describing) gfx::DescribeCover(min_x, min_y, max_x, max_y);
   // Only rows min_y..max_y were marked.
   std::memset(mask + min_y * kScreenWidth, 0,
               static_cast<size_t>(max_y - min_y + 1) * kScreenWidth);

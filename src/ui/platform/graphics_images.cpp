@@ -52,6 +52,7 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
     return;
   }
   gfx::InkSaveBlock(buffer, left, top, width, height);
+  if (gfx::describing) gfx::DescribeSaveBlock(buffer, left, top, width, height);
   auto* out = static_cast<uint8_t*>(buffer);
   out[0] = static_cast<uint8_t>(width & 0xFF);
   out[1] = static_cast<uint8_t>(width >> 8);
@@ -83,6 +84,7 @@ void PutImage(int x, int y, const void* buffer, int mode) {
   const int64_t height = in[2] | (in[3] << 8);
   in += kHeaderBytes;
   gfx::InkPutBlock(buffer, x, y, width, height, mode == kCopyPut);
+  if (gfx::describing) gfx::DescribePutBlock(buffer, x, y, width, height, mode == kCopyPut);
   const int64_t row_bytes = RowBytes(width);
   const int64_t first = std::max<int64_t>(0, -int64_t{x});
   const int64_t last = std::min<int64_t>(width - 1, kScreenWidth - 1 - int64_t{x});

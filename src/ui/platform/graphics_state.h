@@ -95,6 +95,22 @@ void InkPutBlock(const void* buffer, int64_t x, int64_t y, int64_t width, int64_
                  bool copy);
 void InkClearScreen();
 
+// --- Screen description (screen_description.h) ---
+// Whether the description is being recorded; while it is not, each hook below is skipped by one
+// untaken branch at its call.
+extern bool describing;
+// A text call's characters, drawn with their left end at left and their baseline at baseline in
+// the current font and size.
+void DescribeText(int64_t left, int64_t baseline, std::string_view text);
+// A rectangle painted over (a fill, a put block), corners included and in any order.
+void DescribeCover(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// A saved block keeps the texts it covers; a copy put of it at the same place gives them back.
+void DescribeSaveBlock(const void* buffer, int64_t left, int64_t top, int64_t width,
+                       int64_t height);
+void DescribePutBlock(const void* buffer, int64_t x, int64_t y, int64_t width, int64_t height,
+                      bool copy);
+void DescribeClearScreen();
+
 // How a line is put on the screen.
 enum class PenMode : uint8_t {
   kCopy,  // store the colour

@@ -185,12 +185,18 @@ void PaintBlock(int64_t x, int64_t y, int n, uint8_t color) {
   }
 }
 
+// The top row of bitmap text placed at y by the vertical justification.
+int64_t BitmapTop(int64_t y) {
+  const int64_t cell = int64_t{kBitmapCell} * state.text.size;
+  if (state.text.vert == kBottomText) return y - cell + 1;
+  if (state.text.vert == kCenterText) return y - cell / 2;
+  return y;  // kTopText
+}
+
 void DrawBitmapText(int64_t x0, int64_t y, std::string_view text) {
   const int n = state.text.size;
   const int64_t cell = int64_t{kBitmapCell} * n;
-  int64_t top = y;  // kTopText
-  if (state.text.vert == kBottomText) top = y - cell + 1;
-  if (state.text.vert == kCenterText) top = y - cell / 2;
+  const int64_t top = BitmapTop(y);
   if (top >= kScreenHeight || top + cell <= 0) return;
   const auto color = static_cast<uint8_t>(state.color);
   int64_t cell_x = x0;
@@ -218,6 +224,8 @@ void DrawText(int x, int y, std::string_view text) {
   if (state.text.horiz == kCenterText) x0 = int64_t{x} - width / 2;
   if (state.text.horiz == kRightText) x0 = int64_t{x} - width + 1;
   if (state.text.font == kDefaultFont) {
+    // The capitals stand on the cell's seventh row.
+    if (gfx::describing) gfx::DescribeText(x0, BitmapTop(y) + 7 * state.text.size - 1, text);
     DrawBitmapText(x0, y, text);
     return;
   }
@@ -226,6 +234,7 @@ void DrawText(int x, int y, std::string_view text) {
   if (state.text.vert == kCenterText) {
     baseline = int64_t{y} + fonts::CapHeight(state.text.font, state.text.size) / 2;
   }
+  if (gfx::describing) gfx::DescribeText(x0, baseline, text);
   DrawStrokedText(static_cast<int>(gfx::ClampCoord(x0)),
                   static_cast<int>(gfx::ClampCoord(baseline)), text,
                   static_cast<uint8_t>(state.color));
