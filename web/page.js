@@ -1,8 +1,7 @@
 // The page around the tutorial: shows the picture at the largest whole multiple of its pixels
 // that fits (fitted when none of at least the page's own size does), hands the canvases to the
-// program, runs the touch
-// controls (help, sound, full screen) and the page's full screen, and shows the closing line
-// when the program ends.
+// program, runs the touch controls (help, sound, full screen, projector colours) and the
+// page's full screen, and shows the closing line when the program ends.
 'use strict';
 
 // In place of the picture: the closing line, or what stopped the program. The controls that
@@ -11,12 +10,26 @@ function showEnded(line) {
   document.getElementById('stage').hidden = true;
   document.getElementById('help-button').hidden = true;
   document.getElementById('sound-button').hidden = true;
+  document.getElementById('colours-button').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
 }
 
+// The colours to start in: ?colours=projector (or =standard) in the address, else the choice
+// remembered from the last visit, else the standard ones.
+function startColoursProjector() {
+  var asked = new URLSearchParams(location.search).get('colours');
+  if (asked === 'projector' || asked === 'standard') return asked === 'projector';
+  try {
+    return localStorage.getItem('thermo-colours') === 'projector';
+  } catch (e) {
+    return false;  // storage refused (a private window, or a page opened from disk)
+  }
+}
+
 var Module = {
+  projectorColours: startColoursProjector(),
   canvas: document.getElementById('screen'),
   pointerCanvas: document.getElementById('pointer'),
   onEnded: function() { showEnded(); },
@@ -160,6 +173,24 @@ var Module = {
     if (Module.pressKey) Module.pressKey('KeyS', 115, 2);
   });
   control('fullscreen-button', function() { Module.toggleFullscreen(); });
+
+  // The projector colours: the button, F2 (from the program's key listener), remembered.
+  var coloursButton = document.getElementById('colours-button');
+  function showColoursChoice() {
+    coloursButton.setAttribute('aria-pressed', Module.projectorColours ? 'true' : 'false');
+  }
+  Module.toggleColours = function() {
+    Module.projectorColours = !Module.projectorColours;
+    try {
+      localStorage.setItem('thermo-colours', Module.projectorColours ? 'projector' : 'standard');
+    } catch (e) {
+      // not remembered, but switched all the same
+    }
+    showColoursChoice();
+    if (Module.setColours) Module.setColours(Module.projectorColours);
+  };
+  showColoursChoice();
+  control('colours-button', function() { Module.toggleColours(); });
 
   document.getElementById('again').addEventListener('click', function() {
     location.reload();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/platform/graphics.h"
+#include "ui/platform/ink_trace.h"
 #include "ui/platform/memory_blocks.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/random.h"
@@ -262,6 +263,7 @@ void MoveMolecules(MoleculeSet& set, const MoleculePicture* picture) {
       platform::SetFillStyle(platform::kSolidFill, 0);
       platform::Bar(old_x, old_y, old_x + MoleculeSize, old_y + MoleculeSize);
       if (picture->block != nullptr) {
+        const platform::ink::Mark molecule(MoleculeMarkLabel(set));
         platform::PutImage(GasBox.Left + PixelOf(nx), GasBox.Top + PixelOf(ny), picture->block,
                            platform::kCopyPut);
       }

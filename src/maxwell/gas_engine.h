@@ -89,6 +89,11 @@ inline EnergyBalance CollisionEnergyBalance;
 inline MoleculePicture HeavyPicture;
 inline MoleculePicture LightPicture;
 
+// The ink trace's name for a kind's molecules on the screen (ink_trace.h).
+inline const char* MoleculeMarkLabel(const MoleculeSet& set) {
+  return &set == &HeavyMolecules ? "heavy molecules" : "light molecules";
+}
+
 // --- Run set-up and stepping ---
 // Records the mass, makes the two pictures and gives both kinds a new random start. When the
 // memory for a picture is short the program ends: graphics mode is left, two lines go to

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/platform/graphics.h"
+#include "ui/platform/ink_trace.h"
 #include "ui/platform/screen_description.h"
 
 // Contents: tallies and layout arithmetic; drawing one histogram; the frame and the redraw.
@@ -39,6 +40,7 @@ void DrawAxes(int origin_x, int end_x) {
 // The bars of one tally over the shared vertical scale (pixels per molecule).
 void DrawBars(int origin_x, const SpeedTally& tally, double pixels_per_molecule) {
   const int bar_width = RoundHalfAway(BinPitch());
+  const platform::ink::Mark bars("histogram bars");
   platform::SetColor(kFigureColor);
   for (int k = 1; k <= BinCount; ++k) {
     if (tally.bins[k] <= 0) continue;
@@ -141,6 +143,7 @@ void DrawRunFrame() {
 
   const auto put_all = [](const MoleculeSet& set, const MoleculePicture& picture) {
     if (picture.block == nullptr) return;
+    const platform::ink::Mark molecules(MoleculeMarkLabel(set));
     for (int i = 1; i <= set.Count; ++i) {
       platform::PutImage(GasBox.Left + (static_cast<uint16_t>(set.X[i]) >> kPositionShift),
                          GasBox.Top + (static_cast<uint16_t>(set.Y[i]) >> kPositionShift),

@@ -1,31 +1,42 @@
-// thermo: the tutorial in a desktop window. The tutorial itself takes no options; `--version`
-// (the version, then the licence) and `--help` answer without opening a window.
+// thermo: the tutorial in a desktop window. `--colours projector` and `--reduced-motion` choose
+// how it is shown; `--version` (the version, then the licence) and `--help` answer without
+// opening a window.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "shell/display_options.h"
 #include "shell/main_menu.h"
 #include "devices/sdl/sdl_device.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: thermo [--version | --help]\n";
+constexpr const char* kUsage =
+    "usage: thermo [--colours projector|standard] [--reduced-motion] | --version | --help\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("thermo " THERMO_VERSION "\nLicence: MIT");
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      std::puts("Starts the thermodynamics tutorial in a window (see thermo(1)).");
-      return 0;
-    }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("thermo " THERMO_VERSION "\nLicence: MIT");
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    std::puts("Starts the thermodynamics tutorial in a window (see thermo(1)).");
+    return 0;
+  }
+  shell::DisplayOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string error;
+    const shell::OptionTaken taken =
+        shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
+    if (taken == shell::OptionTaken::kTaken) continue;
+    if (taken == shell::OptionTaken::kBad) std::fprintf(stderr, "thermo: %s\n", error.c_str());
     std::fputs(kUsage, stderr);
     return 2;
   }
+  shell::ApplyDisplayOptions(options);
   sdl::SdlDevice device;
   return shell::RunProgram(device);
 }

@@ -1,4 +1,5 @@
-// thermo-script [--no-mouse] SCRIPT: the tutorial on the headless device, driven by a script.
+// thermo-script [--no-mouse] [--colours projector] SCRIPT: the tutorial on the headless device,
+// driven by a script; with the projector colours its snapshots show them, as the user would.
 // thermo-script --version prints the version and, on a second line, the licence, and exits with 0.
 // Exit code: the program's own when it ends during the script, 3 when the script ends first,
 // 2 for a bad script (reported as "line N: reason" before anything runs).
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/display_options.h"
 #include "shell/main_menu.h"
 #include "devices/headless/atomic_file.h"
 #include "devices/headless/headless_device.h"
@@ -15,7 +17,10 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: thermo-script [--no-mouse] SCRIPT\n       thermo-script --version\n", stderr);
+  std::fputs(
+      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+      "       thermo-script --version\n",
+      stderr);
   return headless::kBadScriptExit;
 }
 
@@ -23,6 +28,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   bool no_mouse = false;
+  shell::DisplayOptions display;
   std::string script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -30,7 +36,16 @@ int main(int argc, char** argv) {
       std::puts("thermo-script " THERMO_VERSION "\nLicence: MIT");
       return 0;
     }
-    if (arg == "--no-mouse") {
+    std::string error;
+    const shell::OptionTaken taken =
+        shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/false, &display, &error);
+    if (taken == shell::OptionTaken::kBad) {
+      std::fprintf(stderr, "thermo-script: %s\n", error.c_str());
+      return Usage();
+    }
+    if (taken == shell::OptionTaken::kTaken) {
+      continue;
+    } else if (arg == "--no-mouse") {
       no_mouse = true;
     } else if (script_path.empty() && !(arg.size() > 1 && arg[0] == '-')) {
       script_path = arg;
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // Stopped from outside, the run says so and leaves no temporary file behind.
   headless::ExitOnStopSignals("thermo-script");
+  shell::ApplyDisplayOptions(display);
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
   headless::ScriptRunner runner(device, std::move(script.commands));

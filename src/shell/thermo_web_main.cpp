@@ -1,10 +1,36 @@
-// thermo in a web page: the tutorial on the browser device. When it ends, the page replaces the
-// picture with its closing line.
+// thermo in a web page: the tutorial on the browser device, in the colours the page chose and
+// with the browser's reduced motion. When it ends, the page replaces the picture with its
+// closing line.
+#include <emscripten.h>
+
+#include "shell/display_options.h"
 #include "shell/main_menu.h"
 #include "devices/web/web_device.h"
+#include "ui/platform/display_colours.h"
 #include "ui/platform/screen_description.h"
+#include "ui/screen.h"
+
+extern "C" {
+
+int thermo_web_preferences();
+
+// The page's colour button and key.
+EMSCRIPTEN_KEEPALIVE void thermo_web_colours(int projector) {
+  platform::UseColourSet(projector != 0 ? platform::ColourSet::kProjector
+                                        : platform::ColourSet::kDocumented);
+}
+
+// The browser's reduced-motion setting, as it changes.
+EMSCRIPTEN_KEEPALIVE void thermo_web_reduced_motion(int reduce) { ui::ReducedMotion = reduce != 0; }
+
+}  // extern "C"
 
 int main() {
+  const int preferences = thermo_web_preferences();
+  shell::DisplayOptions options;
+  if ((preferences & 1) != 0) options.colours = platform::ColourSet::kProjector;
+  options.reduced_motion = (preferences & 2) != 0;
+  shell::ApplyDisplayOptions(options);
   web::WebDevice device;
   // The page gives a screen reader the screen's description.
   platform::description::Start();

@@ -213,10 +213,13 @@ void CloseMenu() {
     right -= 10;
     bottom -= 10;
     ++step;
+    if (ReducedMotion) continue;
     const int due_ms = kMenuWipeMs * step / steps;
     Delay(due_ms - waited_ms);
     waited_ms = due_ms;
   }
+  // Without the motion, the last frame stands for the wipe's whole time.
+  if (ReducedMotion) Delay(kMenuWipeMs);
   EndDraw();
 }
 

@@ -20,6 +20,10 @@ inline int ForegroundColor = 15;
 inline int CharSpacing = 1;
 // Which success tune the answer panel plays next.
 inline int TuneNumber = 1;
+// Set by start-up when the user asks for reduced motion: decorative animations (the menu's
+// closing wipe) then show their last frame at once and take the same time, so every tone
+// still plays when it would. The Maxwell gas moves either way; it is the experiment.
+inline bool ReducedMotion = false;
 
 // --- Style variables, filled by InitScreen and afterwards only read ---
 inline TitleStyle TitleBarStyle;

@@ -68,6 +68,9 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"F11", SDL_SCANCODE_F11, KMOD_NONE, KeyPress::kToggleFullscreen, {}},
       {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, KeyPress::kToggleFullscreen, {}},
       {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, KeyPress::kToggleFullscreen, {}},
+      // So is the choice of colours: the tutorial never reads F2.
+      {"F2", SDL_SCANCODE_F2, KMOD_NONE, KeyPress::kToggleColours, {}},
+      {"shifted F2", SDL_SCANCODE_F2, KMOD_LSHIFT, KeyPress::kToggleColours, {}},
   };
   for (const PressCase& c : cases) {
     const KeyPressMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);

@@ -3,8 +3,18 @@
 // and notice page, the help box and the status line, every page and state of the three
 // activities, the explorer at both ends of its range and the Maxwell figures at their widest
 // are looked at. The few contacts the pages' own coordinates force are listed with reasons.
+//
+// On the same screens, every text in the projector colours stands at least 4.5:1 and every
+// line, bar and molecule at least 3:1 against what lies behind it: the ground next to its ink
+// (pixels that no text, line or mark covers), a half-tone fill counting as the mean of its
+// colours' luminances (WCAG 2.2 relative luminance and contrast ratio). The standard colours
+// are known to fall short in places; the ones named here are checked to be found, at the
+// ratios measured on the screens, so that the check is known to see them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +25,7 @@
 #include "shell/menu_tree.h"
 #include "support/screen_fixture.h"
 #include "ui/answer_panel.h"
+#include "ui/platform/display_colours.h"
 #include "ui/platform/ink_trace.h"
 
 namespace {
@@ -38,10 +49,57 @@ const std::vector<Accepted> kFigureContacts = {
      "of the screen through the page heading"},
 };
 
+// A shortfall of the standard colours that the contrast check must find: on a screen whose name
+// holds `screen`, a call whose description holds `call`, at about `ratio`.
+struct KnownFaint {
+  const char* screen;
+  const char* call;
+  double ratio;
+};
+
+using Colours = std::array<platform::Rgb, 16>;
+
+double Luminance(const platform::Rgb& c) {
+  const auto channel = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The contrast of a call's ink against one ground next to it, in a set of colours.
+double ContrastOf(const ink::InkOnGround& g, const Colours& colours) {
+  const double ground = g.halftone ? g.coverage * Luminance(colours[g.fill]) +
+                                         (1.0 - g.coverage) * Luminance(colours[0])
+                                   : Luminance(colours[g.ground]);
+  return Contrast(Luminance(colours[g.ink]), ground);
+}
+
+double NeededContrast(const ink::Call& call) { return call.kind == ink::Kind::kText ? 4.5 : 3.0; }
+
+std::string GroundName(const ink::InkOnGround& g) {
+  if (!g.halftone) return "colour " + std::to_string(g.ground);
+  return "half-tone of " + std::to_string(g.fill) + " (" +
+         std::to_string(static_cast<int>(std::lround(g.coverage * 100))) + " %) on 0";
+}
+
+std::string Ratio(double r) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", r);
+  return text;
+}
+
 class LayoutWalk {
  public:
-  explicit LayoutWalk(std::vector<Accepted> accepted = {}) : accepted_(std::move(accepted)) {
+  explicit LayoutWalk(std::vector<Accepted> accepted = {},
+                      std::vector<KnownFaint> known_faint = {})
+      : accepted_(std::move(accepted)), known_faint_(std::move(known_faint)) {
     used_.assign(accepted_.size(), false);
+    faint_seen_.assign(known_faint_.size(), false);
   }
 
   // Looks at the screen as it stands when the program next waits for input.
@@ -79,6 +137,14 @@ class LayoutWalk {
     for (size_t i = 0; i < accepted_.size(); ++i) {
       EXPECT_TRUE(used_[i]) << "accepted contact never seen: " << accepted_[i].reason;
     }
+    std::string faint;
+    for (const std::string& line : projector_faint_) faint += "\n  " + line;
+    EXPECT_TRUE(projector_faint_.empty())
+        << projector_faint_.size() << " faint in the projector colours:" << faint;
+    for (size_t i = 0; i < known_faint_.size(); ++i) {
+      EXPECT_TRUE(faint_seen_[i]) << "the standard colours' " << known_faint_[i].call << " on "
+                                  << known_faint_[i].screen << " was not found faint";
+    }
   }
 
   ProgramDriver driver;
@@ -91,8 +157,33 @@ class LayoutWalk {
     return (in(first, a.one) && in(second, a.other)) || (in(first, a.other) && in(second, a.one));
   }
 
+  // Each ink against each ground next to it, in both sets of colours.
+  void CheckContrast(const std::string& name) {
+    const Colours& standard = platform::CurrentFrame().colors;
+    for (const ink::InkOnGround& g : ink::FindInkOnGround()) {
+      const double needed = NeededContrast(g.call);
+      const std::string what = g.call.Describe() + ": ink " + std::to_string(g.ink) + " on " +
+                               GroundName(g) + " at (" + std::to_string(g.x) + ", " +
+                               std::to_string(g.y) + ")";
+      const double projector = ContrastOf(g, platform::kProjectorColours);
+      if (projector < needed) {
+        projector_faint_.push_back(name + ": " + what + " " + Ratio(projector) + ":1");
+      }
+      const double ratio = ContrastOf(g, standard);
+      for (size_t i = 0; i < known_faint_.size(); ++i) {
+        const KnownFaint& k = known_faint_[i];
+        if (ratio < needed && name.find(k.screen) != std::string::npos &&
+            g.call.Describe().find(k.call) != std::string::npos) {
+          faint_seen_[i] = true;
+          EXPECT_NEAR(ratio, k.ratio, 0.05) << name << ": " << what;
+        }
+      }
+    }
+  }
+
   void Inspect(const std::string& name) {
     ++screens_;
+    CheckContrast(name);
     for (const ink::Contact& c : ink::FindContacts()) {
       const std::string first = c.first.Describe();
       const std::string second = c.second.Describe();
@@ -108,8 +199,11 @@ class LayoutWalk {
   }
 
   std::vector<Accepted> accepted_;
+  std::vector<KnownFaint> known_faint_;
   std::vector<std::string> findings_;
+  std::vector<std::string> projector_faint_;
   std::vector<bool> used_;
+  std::vector<bool> faint_seen_;
   int screens_ = 0;
 };
 
@@ -132,7 +226,7 @@ void WalkLevel(LayoutWalk& walk, const shell::MenuLevel& level) {
 }
 
 TEST(Layout, MenusNoticesHelpBoxAndStatusLine) {
-  LayoutWalk walk;
+  LayoutWalk walk({}, {{"main menu", "\"2. GASES\"", 1.84}});
   walk.Screen("main menu");
   walk.Ext(keys::kF1).Screen("help box over the main menu").Key(keys::kSpace);
   walk.Screen("main menu after the help box");
@@ -146,7 +240,7 @@ TEST(Layout, MenusNoticesHelpBoxAndStatusLine) {
 }
 
 TEST(Layout, VanDerWaalsPagesAndTheExplorerAtBothEnds) {
-  LayoutWalk walk(kFigureContacts);
+  LayoutWalk walk(kFigureContacts, {{"explorer at 500 K", "\"H Hotter\"", 2.34}});
   walk.Type("233").Screen("equation page");
   walk.Ext(keys::kF1).Screen("help box over the equation page").Key(keys::kSpace);
   walk.Key(keys::kEnter).Screen("wide isotherms page");
@@ -216,7 +310,8 @@ Figures FiguresOf(const maxwell::MoleculeSet& set, int mass) {
 // the light molecules have taken their half of it their speed has four digits and their energy
 // six.
 TEST(Layout, MaxwellPagesAtTheHeaviestMass) {
-  LayoutWalk walk;
+  LayoutWalk walk({}, {{"Maxwell run at mass 200", "\"Avg. Speed", 1.47},
+                       {"Maxwell run at mass 200", "\"histogram bars\"", 1.10}});
   walk.Type("542").Screen("Maxwell introduction");
   walk.Ext(keys::kLeft).Repeat(keys::kEnter, 190).Screen("Maxwell introduction at mass 200");
   walk.Ext(keys::kRight).Key(keys::kEnter);

@@ -1,5 +1,5 @@
-// The ink trace: which drawing calls' ink touches, what counts as one call, and what erases or
-// restores the record.
+// The ink trace: which drawing calls' ink touches, what counts as one call, what erases or
+// restores the record, and what lies behind each call's ink.
 #include "ui/platform/ink_trace.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +104,62 @@ TEST_F(InkTraceTest, FillsEraseAndASavedBlockRestoresItsOwners) {
 
   ClearDevice();
   EXPECT_TRUE(Pairs().empty());
+}
+
+// What a call's ink is seen against: the ground painted before it next to its pixels, a
+// patterned fill as a half-tone, and for texts and lines the marks under them; not a box drawn
+// over it later, not another text or line, not ink in the ground's own index 0. Marked fills and
+// pictures are ink for this, ground for contacts.
+TEST_F(InkTraceTest, InkOnGroundIsWhatLiesBehindTheInk) {
+  const auto described = [] {
+    std::vector<std::string> found;
+    for (const ink::InkOnGround& g : ink::FindInkOnGround()) {
+      found.push_back(g.call.label + " " + std::to_string(g.ink) + " on " +
+                      (g.halftone ? "half-tone " + std::to_string(g.fill) + " " +
+                                        std::to_string(static_cast<int>(g.coverage * 64))
+                                  : std::to_string(g.ground)));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  SetFillPattern(FillPattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 11);
+  Bar(90, 70, 200, 110);
+  SetColor(3);
+  OutTextXY(100, 100, "tone");
+  SetColor(0);
+  OutTextXY(300, 100, "rubbed out");
+  SetColor(15);
+  OutTextXY(400, 100, "covered");
+  SetFillStyle(kSolidFill, 9);
+  Bar(380, 60, 600, 95);  // over the top of "covered": in front of it, not behind
+  {
+    const ink::Mark bars("bars");
+    SetFillStyle(kSolidFill, 7);
+    Bar(100, 200, 110, 250);
+    Bar(111, 220, 121, 250);  // touching: one mark, seen against the ground only
+  }
+  SetColor(1);
+  OutTextXY(101, 240, "on a bar");
+  EXPECT_TRUE(ink::FindContacts().empty()) << "a text over a marked bar is no contact";
+  EXPECT_EQ(described(), (std::vector<std::string>{"bars 7 on 0", "covered 15 on 0",
+                                                    "on a bar 1 on 0", "on a bar 1 on 7",
+                                                    "tone 3 on half-tone 11 32"}));
+
+  // A marked picture put by copy: its pixels of index 0 are the ground it was cut from, and
+  // show as such around its ink wherever it is put.
+  ClearDevice();
+  SetFillStyle(kSolidFill, 4);
+  Bar(10, 10, 12, 12);
+  std::vector<uint8_t> picture(ImageSize(9, 9, 13, 13));
+  GetImage(9, 9, 13, 13, picture.data());
+  PutImage(9, 9, picture.data(), kXorPut);  // taken off the screen, as pictures are made
+  SetFillStyle(kSolidFill, 14);
+  Bar(0, 100, 639, 200);
+  {
+    const ink::Mark molecule("molecule");
+    PutImage(50, 150, picture.data(), kCopyPut);
+  }
+  EXPECT_EQ(described(), std::vector<std::string>{"molecule 4 on 0"});
 }
 
 TEST_F(InkTraceTest, NothingIsRecordedWhileOff) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/platform/display_colours.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,6 +104,37 @@ TEST_F(ScriptRun, ThreeLineScreenshotOfTheMainMenu) {
   EXPECT_EQ(At(rgb, 300, 2), kYellow) << "title band frame";
   for (int top : {209, 254, 389}) EXPECT_EQ(At(rgb, 20, top + 12), kRed) << "mark at " << top;
   EXPECT_EQ(At(rgb, 20, 299 + 12), kPale) << "line 3 has no mark";
+}
+
+// The projector colours are what the snapshot shows, pixel for pixel the same screen: every
+// pixel of the standard snapshot's colour c has the projector set's colour of that index.
+TEST_F(ScriptRun, ProjectorColoursAreWhatTheSnapshotShows) {
+  ASSERT_EQ(Run("snap standard.png\n", "--colours standard").exit_code, 3);
+  ASSERT_EQ(Run("snap projector.png\n", "--colours projector").exit_code, 3);
+  const auto standard = ReadPng("standard.png");
+  const auto projector = ReadPng("projector.png");
+  ASSERT_FALSE(standard.empty());
+  ASSERT_FALSE(projector.empty());
+  EXPECT_EQ(At(standard, 600, 150), kPale);
+  // The documented colours of the 16 indices after set-up.
+  const Color documented[16] = {{170, 170, 255}, {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {0, 0, 0}};
+  int compared = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Color s = At(standard, x, y);
+      for (int i = 0; i < 16; ++i) {
+        if (s != documented[i]) continue;
+        const platform::Rgb p = platform::kProjectorColours[static_cast<size_t>(i)];
+        ASSERT_EQ(At(projector, x, y), (Color{p.r, p.g, p.b})) << "at " << x << ", " << y;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 640 * 480) << "every pixel in one of the 16 colours";
+  EXPECT_EQ(Run("key Esc\n", "--colours grey").exit_code, 2);
 }
 
 TEST_F(ScriptRun, TypedDigitsReachANoticePage) {

@@ -1,4 +1,5 @@
-// The menu control: geometry, keys, mouse rules, looks, tones, status line, help box and wipe.
+// The menu control: geometry, keys, mouse rules, looks, tones, status line, help box and wipe,
+// with and without reduced motion.
 #include <gtest/gtest.h>
 
 #include "shell/main_menu.h"
@@ -294,6 +295,78 @@ TEST_P(WipeTest, ClearsFromAboveTheFirstBoxToTheBottomAndTakesItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuSizes, WipeTest, ::testing::Values(1, 6, 10));
+
+// Reduced motion for the length of a test.
+struct ReducedMotionOn {
+  explicit ReducedMotionOn(bool on) { ui::ReducedMotion = on; }
+  ~ReducedMotionOn() { ui::ReducedMotion = false; }
+};
+
+// The screen as it stood at each of the device's waits, the moments a device shows a frame.
+class WaitWatchingDevice : public headless::HeadlessDevice {
+ public:
+  struct Seen {
+    int ms;
+    std::vector<uint8_t> pixels;
+  };
+  void Wait(int ms) override {
+    const auto& p = platform::CurrentFrame().pixels;
+    seen.push_back({ms, std::vector<uint8_t>(p.begin(), p.end())});
+    HeadlessDevice::Wait(ms);
+  }
+  std::vector<Seen> seen;
+};
+
+// With reduced motion the wipe's last frame is the only one shown, for the wipe's whole time;
+// without it the steps are shown one by one. Either way the screen ends the same.
+TEST(ReducedMotion, TheWipeShowsItsLastFrameAtOnceAndTakesItsTime) {
+  std::vector<uint8_t> ends[2];
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    const ReducedMotionOn motion(reduced);
+    WaitWatchingDevice device;
+    platform::InstallDevice(&device);
+    ui::InitScreen();
+    ui::SetMenuColors();
+    shell::SetMainMenu();
+    ui::DrawTitleBar(ui::MenuTitle, ui::TitleBarStyle);
+    ui::DrawMenu(ui::MenuItem);
+    device.seen.clear();
+    const int64_t start_ms = device.Millis();
+    ui::CloseMenu();
+    EXPECT_EQ(device.Millis() - start_ms, ui::kMenuWipeMs);
+    const auto& p = platform::CurrentFrame().pixels;
+    ends[reduced] = std::vector<uint8_t>(p.begin(), p.end());
+    ASSERT_FALSE(device.seen.empty());
+    if (reduced) {
+      ASSERT_EQ(device.seen.size(), 1u);
+      EXPECT_EQ(device.seen[0].ms, ui::kMenuWipeMs);
+      EXPECT_TRUE(device.seen[0].pixels == ends[reduced]) << "the last frame from the start";
+    } else {
+      EXPECT_GT(device.seen.size(), 5u);
+      EXPECT_FALSE(device.seen[0].pixels == ends[reduced]) << "the first step is only a frame";
+    }
+    ui::CloseScreen();
+  }
+  EXPECT_TRUE(ends[0] == ends[1]);
+}
+
+// A session through menus, a notice page and the answer panel's marking plays the same tones at
+// the same times with reduced motion as without.
+TEST(ReducedMotion, TonesPlayAtTheirTimes) {
+  std::string tones[2];
+  for (const bool reduced : {false, true}) {
+    const ReducedMotionOn motion(reduced);
+    testing_support::ProgramDriver driver;
+    driver.Type("2").Type("1").Key(keys::kSpace).Key(keys::kEscape);
+    driver.Type("115").Key(keys::kEnter).Key('1').Key(keys::kEnter);
+    driver.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);
+    driver.Run();
+    tones[reduced] = driver.device.TonesText();
+  }
+  EXPECT_NE(tones[0].find('\n'), std::string::npos) << tones[0];
+  EXPECT_EQ(tones[0], tones[1]);
+}
 
 TEST(ArrowHeadSize, QuarterOfTheLengthRoundedAndHeld) {
   const std::pair<int, int> cases[] = {{30, 8}, {14, 4}, {10, 3}, {6, 2}, {4, 2}, {40, 8}, {33, 8},

@@ -36,6 +36,8 @@ TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
       {"Alt+Enter", "Enter", 0, kAltHeld, kFullscreen},
       {"Esc", "Escape", 0, 0, Plain(keys::kEscape)},
       {"F1", "F1", 0, 0, Extended(keys::kF1)},
+      {"F2 switches the colours", "F2", 0, 0, WebKeyMeaning{WebKeyPress::kToggleColours, {}}},
+      {"Shift+F2", "F2", 0, kShiftHeld, kNotOurs},
       {"Up", "ArrowUp", 0, 0, Extended(keys::kUp)},
       {"Down", "ArrowDown", 0, 0, Extended(keys::kDown)},
       {"Left", "ArrowLeft", 0, 0, Extended(keys::kLeft)},

@@ -8,6 +8,7 @@
 
 #include "devices/headless/atomic_file.h"
 #include "ui/platform/key_buffer.h"
+#include "ui/platform/display_colours.h"
 
 namespace headless {
 
@@ -95,8 +96,9 @@ std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
   if (frame_ == nullptr) return rgb;
   rgb.resize(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3);
   size_t out = 0;
+  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(*frame_);
   for (uint8_t index : frame_->pixels) {
-    const platform::Rgb c = frame_->colors[index & 15];
+    const platform::Rgb c = colours[index & 15];
     rgb[out++] = c.r;
     rgb[out++] = c.g;
     rgb[out++] = c.b;

@@ -54,6 +54,7 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
     return KeyPressMeaning{KeyPress::kToggleFullscreen, {}};
   }
+  if (scancode == SDL_SCANCODE_F2) return KeyPressMeaning{KeyPress::kToggleColours, {}};
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:

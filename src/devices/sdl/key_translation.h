@@ -14,9 +14,10 @@
 
 namespace sdl {
 
-// What a key press means: a key for the program, the full-screen toggle (never delivered), or
-// nothing here (the character, if any, comes with the text input that follows).
-enum class KeyPress { kNothing, kKey, kToggleFullscreen };
+// What a key press means: a key for the program, the full-screen toggle or the switch between
+// the documented and the projector colours (neither delivered), or nothing here (the character,
+// if any, comes with the text input that follows).
+enum class KeyPress { kNothing, kKey, kToggleFullscreen, kToggleColours };
 
 struct KeyPressMeaning {
   KeyPress kind = KeyPress::kNothing;

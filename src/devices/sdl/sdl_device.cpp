@@ -11,6 +11,7 @@
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
+#include "ui/platform/display_colours.h"
 
 namespace sdl {
 
@@ -158,6 +159,11 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       if (meaning.kind == KeyPress::kToggleFullscreen) {
         if (event.key.repeat == 0) {
           window_->ToggleFullscreen();
+          needs_render_ = true;
+        }
+      } else if (meaning.kind == KeyPress::kToggleColours) {
+        if (event.key.repeat == 0) {
+          platform::ToggleColourSet();
           needs_render_ = true;
         }
       } else if (meaning.kind == KeyPress::kKey) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "devices/pointer_arrow.h"
+#include "ui/platform/display_colours.h"
 
 namespace sdl {
 
@@ -69,11 +70,12 @@ void WindowPicture::Layout(SDL_Surface* target) {
 }
 
 void WindowPicture::TakeColours(const platform::Frame& frame, const SDL_PixelFormat* format) {
+  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(frame);
   for (size_t i = 0; i < words_.size(); ++i) {
-    const platform::Rgb c = frame.colors[i];
+    const platform::Rgb c = colours[i];
     words_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
   }
-  shown_->colors = frame.colors;
+  shown_->colors = colours;
 }
 
 void WindowPicture::MarkPointerRows(const PointerState& pointer) {
@@ -96,7 +98,7 @@ bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& poin
           target->format->format != surface_format_;
   if (whole) Layout(target);
 
-  bool pixels_changed = !shown_valid_ || frame.colors != shown_->colors;
+  bool pixels_changed = !shown_valid_ || platform::ShownColours(frame) != shown_->colors;
   if (pixels_changed || whole) {
     TakeColours(frame, target->format);
     std::memcpy(shown_->pixels.data(), frame.pixels.data(), frame.pixels.size());

@@ -12,6 +12,7 @@
 #include "devices/letterbox.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
+#include "ui/platform/display_colours.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the
 // browser has run (Asyncify unwinds the program's stack and rewinds it later).
@@ -54,17 +55,19 @@ constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 void ConvertFrameToRgba(const platform::Frame& frame, uint32_t* out) {
   std::array<uint32_t, 16> words;
+  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(frame);
   for (int i = 0; i < 16; ++i) {
-    const platform::Rgb c = frame.colors[i];
+    const platform::Rgb c = colours[i];
     words[i] = Rgba(c.r, c.g, c.b, 255);
   }
   for (uint8_t index : frame.pixels) *out++ = words[index & 15];
 }
 
 // Compared eight bytes at a time: done before every yield, and the byte-wise memcmp of the
-// WebAssembly C library made it the largest part of an idle menu's work.
+// WebAssembly C library made it the largest part of an idle menu's work. The shown copy b holds
+// the colours it was shown in, so a switch of colour set shows again.
 bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
-  if (a.colors != b.colors) return false;
+  if (platform::ShownColours(a) != b.colors) return false;
   static_assert(sizeof a.pixels % 8 == 0);
   const uint8_t* p = a.pixels.data();
   const uint8_t* q = b.pixels.data();
@@ -131,6 +134,7 @@ void WebDevice::Present() {
     ConvertFrameToRgba(*frame_, rgba_.data());
     thermo_web_present(rgba_.data());
     *shown_ = *frame_;
+    shown_->colors = platform::ShownColours(*frame_);
     shown_valid_ = true;
     last_activity_us_ = NowUs();
   }

@@ -1,8 +1,10 @@
 // The browser side of the web device (web_device.h): the canvas, the page's key and mouse
 // listeners, the yields to the browser and the speaker. The page hands over its elements as
 // Module.canvas (the 640x480 picture), Module.pointerCanvas (the same size, laid over it),
-// Module.onEnded(exitCode) and Module.toggleFullscreen(); this side gives the page
-// Module.pressKey(code, typed, modifiers) for its on-screen controls.
+// Module.onEnded(exitCode), Module.toggleFullscreen(), Module.toggleColours() and
+// Module.projectorColours (the colours to start in); this side gives the page
+// Module.pressKey(code, typed, modifiers) for its on-screen controls and
+// Module.setColours(projector), and follows the browser's prefers-reduced-motion.
 
 mergeInto(LibraryManager.library, {
   $thermoWeb: {
@@ -102,6 +104,7 @@ mergeInto(LibraryManager.library, {
       var meaning = thermoWeb.deliverKey(code, typed, modifiers);
       if (meaning !== 0) e.preventDefault();
       if (meaning === 2 && !e.repeat && Module['toggleFullscreen']) Module['toggleFullscreen']();
+      if (meaning === 3 && !e.repeat && Module['toggleColours']) Module['toggleColours']();
     },
 
     listen: function(target, type, handler, options) {
@@ -148,12 +151,31 @@ mergeInto(LibraryManager.library, {
       thermoWeb.touching = true;
       pointerCanvas.style.visibility = 'hidden';
     }
+    // Reduced motion follows the browser's setting as it changes.
+    var motion = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)');
+    if (motion && motion.addEventListener) {
+      thermoWeb.listen(motion, 'change', function(e) {
+        _thermo_web_reduced_motion(e.matches ? 1 : 0);
+      });
+    }
     thermoWeb.open = true;
+    Module['setColours'] = function(projector) {
+      _thermo_web_colours(projector ? 1 : 0);
+      thermoWeb.inputArrived();  // an idle program wakes to show the picture in them
+    };
     Module['thermoYields'] = function() { return thermoWeb.yields; };
     Module['pressKey'] = function(code, typed, modifiers) {
       if (thermoWeb.open) thermoWeb.deliverKey(code, typed, modifiers);
     };
     return 1;
+  },
+
+  // How the user wants the tutorial shown, read once at start-up: bit 0 the projector colours
+  // (chosen by the page), bit 1 reduced motion (the browser's setting).
+  thermo_web_preferences: function() {
+    var motion = window.matchMedia &&
+                 window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    return (Module['projectorColours'] ? 1 : 0) | (motion ? 2 : 0);
   },
 
   thermo_web_close__deps: ['$thermoWeb'],

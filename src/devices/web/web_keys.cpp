@@ -41,10 +41,10 @@ bool CursorKey(std::string_view code, bool typed_something, platform::DosKey* ke
 }
 
 // The tutorial reads characters (digits choose menu lines and answers, letters press bar
-// buttons), Enter, Esc, the cursor keys, PgUp, PgDn, F1 and Ctrl+S, and nothing else: every
-// other key, and every Alt, Ctrl or Meta combination but Ctrl+S, keeps what the browser does
-// with it (F5 reloads, Ctrl+L and Alt+D reach the address bar, Tab moves between the page's
-// controls).
+// buttons), Enter, Esc, the cursor keys, PgUp, PgDn, F1 and Ctrl+S, and nothing else; F2 (the
+// colours) and Alt+Enter (full screen) are the page's. Every other key, and every Alt, Ctrl or
+// Meta combination but Ctrl+S, keeps what the browser does with it (F5 reloads, Ctrl+L and
+// Alt+D reach the address bar, Tab moves between the page's controls).
 WebKeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
   const bool shift = (modifiers & kShiftHeld) != 0;
   const bool ctrl = (modifiers & kCtrlHeld) != 0;
@@ -62,6 +62,7 @@ WebKeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
   if (enter) return Deliver(Plain(keys::kEnter));
   if (code == "Escape") return Deliver(Plain(keys::kEscape));
   if (code == "F1" && !shift) return Deliver(Extended(keys::kF1));
+  if (code == "F2" && !shift) return WebKeyMeaning{WebKeyPress::kToggleColours, {}};
   platform::DosKey cursor;
   if (CursorKey(code, typed != 0, &cursor)) return Deliver(cursor);
   if (types_ascii) return Deliver(Plain(typed));

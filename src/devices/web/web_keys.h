@@ -24,9 +24,10 @@ inline constexpr int kMetaHeld = 8;
 // Not a modifier: the press is the keyboard's auto-repeat of a key held down (KeyboardEvent.repeat).
 inline constexpr int kAutoRepeat = 16;
 
-// What a key press means: a key for the program, the full-screen toggle (never delivered), or
-// nothing for the program (the browser keeps its default action).
-enum class WebKeyPress { kNotOurs, kKey, kToggleFullscreen };
+// What a key press means: a key for the program, the full-screen toggle or the switch between
+// the standard and the projector colours (neither delivered), or nothing for the program (the
+// browser keeps its default action). The page acts on the two switches.
+enum class WebKeyPress { kNotOurs, kKey, kToggleFullscreen, kToggleColours };
 
 struct WebKeyMeaning {
   WebKeyPress kind = WebKeyPress::kNotOurs;

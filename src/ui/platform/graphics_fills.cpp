@@ -38,9 +38,9 @@ const uint8_t* PatternRowFor(int y) {
 }  // namespace
 
 void FillSpan(int y, int x1, int x2) {
-  InkErase(y, x1, x2);
   uint8_t* row = PixelRow(y);
   const uint8_t* pattern_row = PatternRowFor(y);
+  if (ink_owner != nullptr) InkFillSpan(y, x1, x2, pattern_row);
   if (pattern_row == nullptr) {
     const int value = state.fill_style == kEmptyFill ? 0 : state.fill_color;
     std::memset(row + x1, value, static_cast<size_t>(x2 - x1 + 1));

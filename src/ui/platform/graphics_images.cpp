@@ -83,7 +83,6 @@ void PutImage(int x, int y, const void* buffer, int mode) {
   const int64_t width = in[0] | (in[1] << 8);
   const int64_t height = in[2] | (in[3] << 8);
   in += kHeaderBytes;
-  gfx::InkPutBlock(buffer, x, y, width, height, mode == kCopyPut);
   if (gfx::describing) gfx::DescribePutBlock(buffer, x, y, width, height, mode == kCopyPut);
   const int64_t row_bytes = RowBytes(width);
   const int64_t first = std::max<int64_t>(0, -int64_t{x});
@@ -98,6 +97,7 @@ void PutImage(int x, int y, const void* buffer, int mode) {
       pixel = Combine(pixel, value, mode);
     }
   }
+  gfx::InkPutBlock(buffer, x, y, width, height, mode == kCopyPut);
 }
 
 }  // namespace platform

@@ -78,18 +78,34 @@ void RecordError(int code = grError);
 // below costs one untaken branch.
 extern uint32_t* ink_owner;
 extern uint32_t ink_call;  // the owner given to the pixels drawn now
+// While tracing, the half-tone fill each ground pixel belongs to (0: a plain colour), and when
+// each pixel was last painted, on a clock that advances with every call and span.
+extern uint8_t* ink_tone;
+extern uint32_t* ink_time;
+extern uint32_t ink_clock;
 
+// Pixel `at` (y * kScreenWidth + x) becomes the current call's ink (only called while tracing).
+inline void InkDrawAt(int64_t at) {
+  ink_owner[at] = ink_call;
+  ink_time[at] = ink_clock;
+}
 inline void InkDraw(int x, int y) {
-  if (ink_owner != nullptr) ink_owner[y * kScreenWidth + x] = ink_call;
+  if (ink_owner != nullptr) InkDrawAt(int64_t{y} * kScreenWidth + x);
 }
 inline void InkErase(int y, int x1, int x2) {
   if (ink_owner == nullptr) return;
-  uint32_t* row = ink_owner + y * kScreenWidth;
-  for (int x = x1; x <= x2; ++x) row[x] = 0;
+  ++ink_clock;
+  const int at = y * kScreenWidth;
+  for (int x = x1; x <= x2; ++x) ink_owner[at + x] = 0, ink_tone[at + x] = 0, ink_time[at + x] = ink_clock;
 }
+// A span of the current fill (only called while tracing): ground, in the fill's half-tone when
+// it has a pattern, or the ink of the ink::Mark in force.
+void InkFillSpan(int y, int x1, int x2, const uint8_t* pattern_row);
 // Start of a public text or line call (only called while tracing).
 void BeginInkCall(bool text, std::string_view label, int x1, int y1, int x2 = 0, int y2 = 0);
-// A saved block keeps its owners; a copy put of it gives them back, any other put erases.
+// A saved block keeps its owners and half-tones; a copy put of it gives them back. A copy put of
+// another block inside an ink::Mark makes the picture's pixels other than index 0 (the ground
+// it was cut from) the mark's ink; any other put erases. Called once the put is done.
 void InkSaveBlock(const void* buffer, int64_t left, int64_t top, int64_t width, int64_t height);
 void InkPutBlock(const void* buffer, int64_t x, int64_t y, int64_t width, int64_t height,
                  bool copy);

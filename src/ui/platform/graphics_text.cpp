@@ -135,7 +135,7 @@ void DrawGlyphPixels(const CachedGlyph& glyph, int64_t pen_x, int64_t baseline, 
     for (; pixel != end; ++pixel) frame[origin + pixel->dy * kScreenWidth + pixel->dx] = color;
     if (gfx::ink_owner == nullptr) return;
     for (pixel = glyph_cache.pool.data() + glyph.first; pixel != end; ++pixel) {
-      gfx::ink_owner[origin + pixel->dy * kScreenWidth + pixel->dx] = gfx::ink_call;
+      gfx::InkDrawAt(origin + pixel->dy * kScreenWidth + pixel->dx);
     }
     return;
   }

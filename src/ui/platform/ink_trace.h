@@ -8,7 +8,13 @@
 // that block gives them back, so a help box closed over a page leaves the page's record whole.
 //
 // A Group makes everything drawn while it lives one call: a bold text's two copies, the
-// characters of one markup string, the shaft and head of an arrow.
+// characters of one markup string, the shaft and head of an arrow. A Mark makes the fills and
+// copied pictures drawn while it lives the ink of one call of its label (a histogram's bars, a
+// kind of molecule): they count for contrast, and stay ground for contacts.
+//
+// The trace also remembers which ground pixels belong to a patterned fill (a half-tone), so that
+// the contrast of ink against what lies behind it can count such a fill as the mean of its
+// colours, as the eye sees it.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +37,18 @@ class Group {
   Group& operator=(const Group&) = delete;
 };
 
-enum class Kind : uint8_t { kLine, kText };
+class Mark {
+ public:
+  explicit Mark(std::string_view label);
+  ~Mark();
+  Mark(const Mark&) = delete;
+  Mark& operator=(const Mark&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
+enum class Kind : uint8_t { kLine, kText, kMark };
 
 struct Call {
   Kind kind = Kind::kLine;
@@ -51,6 +68,26 @@ struct Contact {
 };
 
 // Every pair of calls in contact on the screen as it stands, each pair once, in screen order.
+// Marks take no part: a bar or a molecule is ground here.
 std::vector<Contact> FindContacts();
+
+// What lies behind a call's ink: a pixel next to one of the call's pixels, painted before it, of
+// the ground (no text, line or mark on it; ink in index 0, the page's ground colour, is how the
+// pages rub things out, and counts as ground) or, behind a text or line, of a mark. Its colour is
+// either the plain `ground`, or, when halftone, a patterned fill of colour `fill` over the
+// fraction `coverage` of its pixels on index 0 elsewhere.
+struct InkOnGround {
+  Call call;
+  uint8_t ink = 0;  // the colour index of the call's pixel
+  uint8_t ground = 0;
+  bool halftone = false;
+  uint8_t fill = 0;
+  double coverage = 0.0;
+  int x = 0, y = 0;  // the first such ink pixel in screen order
+};
+
+// Every distinct pairing of a call's ink colour with the ground next to it on the screen as it
+// stands, in screen order of first occurrence.
+std::vector<InkOnGround> FindInkOnGround();
 
 }  // namespace platform::ink
