@@ -9,6 +9,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/markup_text.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/random.h"
 #include "ui/screen.h"
 #include "ui/text_box.h"
@@ -30,6 +31,7 @@ const std::string kApproxEqual(1, static_cast<char>(247));
 // Polls the bar until one of the page's buttons is pressed; letters and other buttons are ignored.
 int WaitForButton(std::initializer_list<int> known) {
   for (;;) {
+    platform::IdleUntilInput();
     const int pressed = ui::PollButtonBar();
     for (const int button : known) {
       if (pressed == button) return pressed;

@@ -8,6 +8,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/mouse.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
@@ -110,6 +111,7 @@ IntroChoice ShowMaxwellIntro(int16_t& heavy_mass) {
 
   FillButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton);
   for (;;) {
+    platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {
       case kLighterButton:
         if (--heavy_mass < kLightestHeavyMass) {
@@ -148,6 +150,8 @@ int16_t RunSimulation(int16_t mass) {
   bool pause_press_held = false;
   int16_t result = 0;
   do {
+    // Running, the gas takes one step a poll: its polls are its clock. Paused, nothing moves.
+    if (Paused) platform::IdleUntilInput();
     result = ui::PollButtonBar();
     if (!Paused) {
       if (++RedrawCounter > 9) {

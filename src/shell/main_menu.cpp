@@ -4,6 +4,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/program_exit.h"
 #include "ui/screen.h"
 
@@ -54,6 +55,8 @@ void RunTutorial() {
   int choice = 0;
   while (choice != ui::MenuCount) {
     for (int marked : kMarkedMainLines) DrawLineMark(marked);
+    // Nothing moves on the menu between keys and clicks.
+    platform::IdleUntilInput();
     choice = ui::PollMenu();
     if (choice >= 1 && choice < ui::MenuCount) {
       ui::CloseMenu();

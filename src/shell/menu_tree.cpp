@@ -6,6 +6,7 @@
 #include "ui/arrows.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
+#include "ui/platform/keyboard.h"
 #include "ui/screen.h"
 #include "vanderwaals/plots_pages.h"
 
@@ -459,6 +460,7 @@ void RunMenuLevel(const MenuLevel& level) {
   int choice = 0;  // this level's own choice: a deeper level's result never ends this one
   do {
     DrawMarks(level);
+    platform::IdleUntilInput();
     choice = ui::PollMenu();
     if (choice != 0 && choice != ui::MenuCount) {
       ui::CloseMenu();

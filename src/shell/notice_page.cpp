@@ -42,6 +42,7 @@ void WaitKeyOrClick() {
       ui::ReadControlMouse(&x, &y, &buttons);
       if (ui::IsClick(buttons)) return;
     }
+    IdleUntilInput();
     if (KeyPressed()) return;
   }
 }

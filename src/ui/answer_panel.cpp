@@ -119,7 +119,10 @@ void AskAnswer(int x, int y, TextLines lines1, TextLines lines2, int correct,
   ShuffleAnswers();
   DrawAnswerPanel(x, y);
   int16_t picked = 0;
-  while (picked == 0) picked = PollAnswerPanel();
+  while (picked == 0) {
+    IdleUntilInput();
+    picked = PollAnswerPanel();
+  }
   AnswerRight = picked == AnswerCorrect;
 }
 
@@ -200,6 +203,7 @@ int16_t PollAnswerPanel() {
       }
     }
   }
+  if (result != 0) InputDueNow();
   if (!KeyPressed()) return result;
 
   const int key = ReadKey();

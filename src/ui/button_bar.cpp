@@ -283,7 +283,10 @@ int16_t PollButtonBar() {
       result = static_cast<int16_t>(n);
       ShowButtonPress(n);
     }
+    // A held press's next step comes at its own time, whether or not anything else happens.
+    if (held_press.button != 0 && !held_press.spent) InputDueAt(held_press.next_step_ms);
   }
+  if (result != 0) InputDueNow();
   if (!KeyPressed()) return result;
 
   const int key = ReadKey();

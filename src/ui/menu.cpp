@@ -133,6 +133,7 @@ int PollMenu() {
       }
     }
   }
+  if (result != 0) InputDueNow();
   if (!KeyPressed()) return result;
 
   const int key = ReadKey();

@@ -7,6 +7,7 @@
 
 #include "ui/button_bar.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
 #include "vanderwaals/isotherms.h"
 
@@ -84,8 +85,13 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
   double temperature = StartTemperature;
   int color_index = 1;
   DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
+  bool drawn = false;  // a whole turn has drawn the readout, and nothing changed since
   while (true) {
+    // The readout shows the temperature of the turn before: once a turn has drawn it and no
+    // button changed anything, nothing changes until the next press.
+    if (drawn) platform::IdleUntilInput();
     const int button = ExplorerButtonOf(ui::PollButtonBar());
+    drawn = button == 0;
     // Redrawn on every turn, so clearing and curves never leave the frame damaged.
     DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
     DrawTemperatureReadout(x0, y0, w, h, temperature);

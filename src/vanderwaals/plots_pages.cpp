@@ -6,6 +6,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/mouse.h"
+#include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "vanderwaals/explorer.h"
@@ -34,6 +35,7 @@ void DrawHeading(std::string_view text, int x, int y) {
 // Polls the bar until it reports one of the page's buttons; letters and other results are ignored.
 int WaitPageButton(std::initializer_list<int> buttons) {
   while (true) {
+    platform::IdleUntilInput();
     const int result = ui::PollButtonBar();
     if (std::find(buttons.begin(), buttons.end(), result) != buttons.end()) return result;
   }

@@ -79,7 +79,7 @@ class CheckedDevice : public headless::HeadlessDevice {
     if (!plant_.empty() && command.codes == std::vector<int>{kPlantKey}) plant_key_ = kDelivered;
   }
 
-  void InputPoll() override {
+  void InputPoll(int64_t quiet_until_ms) override {
     WatchPlantKey();
     record_->input_polls.fetch_add(1, std::memory_order_relaxed);
     ms_without_poll_ = 0;
@@ -92,7 +92,7 @@ class CheckedDevice : public headless::HeadlessDevice {
                                                   std::to_string(Tones().back().freq_hz) +
                                                   " Hz still sounds at an input poll"};
     }
-    HeadlessDevice::InputPoll();
+    HeadlessDevice::InputPoll(quiet_until_ms);
     WatchPlantKey();
   }
 

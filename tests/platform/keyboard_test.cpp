@@ -133,7 +133,7 @@ TEST(KeysOnTheClock, ArriveAtTheirTimeDuringWaitsAndPollsAndAFullBufferLosesThem
   EXPECT_FALSE(platform::Keys().Waiting());
   device.Wait(1);
   EXPECT_EQ(Drain(), std::vector<int>{'4'});
-  for (int i = 0; i < 19; ++i) device.InputPoll();  // 19 poll slots: 126 ms
+  for (int i = 0; i < 19; ++i) device.InputPoll(platform::kPollsAreTime);  // 19 poll slots: 126 ms
   EXPECT_EQ(Drain(), (std::vector<int>{keys::kExtended | keys::kRepeatFlag, keys::kDown}));
   EXPECT_FALSE(device.KeysScheduled());
 
@@ -163,7 +163,7 @@ std::vector<Arrival> Deliver(const std::string& script, int polls) {
   std::vector<Arrival> arrivals;
   try {
     for (int i = 0; i < polls; ++i) {
-      device.InputPoll();
+      device.InputPoll(platform::kPollsAreTime);
       for (const int code : Drain()) arrivals.push_back({device.Millis(), code});
     }
   } catch (const platform::ProgramExit&) {

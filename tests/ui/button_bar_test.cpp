@@ -584,6 +584,49 @@ TEST_F(ButtonBarTest, HeldPressStepsLikeAKeyboardKeySoundOnOrOff) {
   }
 }
 
+// A device that sleeps through idle polls as the desktop and the browser do: its clock jumps to
+// the time the program gave, or, when it gave none, to the test's next input.
+class SleepingDevice : public headless::HeadlessDevice {
+ public:
+  int64_t next_input_ms = 0;
+  void InputPoll(int64_t quiet_until_ms) override {
+    if (quiet_until_ms != platform::kPollsAreTime && KeysWaiting() == 0) {
+      const int64_t until =
+          quiet_until_ms == platform::kNothingDue ? next_input_ms : quiet_until_ms;
+      if (until > Millis()) Wait(static_cast<int>(until - Millis()));
+    }
+    HeadlessDevice::InputPoll(quiet_until_ms);
+  }
+};
+
+TEST(ButtonBarIdle, AHeldPressStepsOnTimeWhenIdlePollsSleepUntilItsNextStep) {
+  SleepingDevice device;
+  platform::InstallDevice(&device);
+  ui::InitScreen();
+  ui::SetButtonColors();
+  FillSetupBar();
+  ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
+  constexpr int64_t kHeldMs = 1400;
+  device.SetMouse(316, 404, 1);  // HEAVIER
+  const int64_t start = platform::Millis();
+  device.next_input_ms = start + kHeldMs;  // the release
+  const int64_t polls_before = device.InputPolls();
+  std::vector<int64_t> reports;
+  while (platform::Millis() - start < kHeldMs) {
+    const int64_t at = platform::Millis() - start;
+    platform::IdleUntilInput();
+    if (ui::PollButtonBar() == 2) reports.push_back(at);
+  }
+  // The same steps as when every slot polls: one on the press, then ten a second after 0.4 s.
+  ASSERT_EQ(reports.size(), 11u);
+  EXPECT_LE(reports[0], 7);
+  for (size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_NEAR(reports[i], 300 + 100 * static_cast<int64_t>(i), 7) << "step " << i;
+  }
+  // And the polls slept between the steps: two a step, not 150 a second.
+  EXPECT_LE(device.InputPolls() - polls_before, 2 * static_cast<int64_t>(reports.size()) + 2);
+}
+
 TEST_F(ButtonBarTest, APressBelongsToTheButtonWhereItBegan) {
   DrawSetupBar();
   device.SetMouse(316, 404, 1);  // HEAVIER

@@ -7,8 +7,9 @@
 // the same pixels), and the picture canvas is compared with them exactly; the pointer is drawn on
 // a canvas of its own, so it never gets in the way. Checked, in one walk through the program:
 // - the page's files together stay under 1 MB, and the main menu is drawn within 1 s of loading;
-// - idle in the main menu: input polls keep the desktop's 150 a second with few yields to the
-//   browser, no frame is shown again (nothing changed) and little CPU is used;
+// - idle in the main menu: the program stops polling until the next input event (at most ten
+//   polls and ten yields to the browser a second), no frame is shown again (nothing changed) and
+//   little CPU is used; the next key still acts at once;
 // - F1 opens the help box and a key closes it; F1 and the arrows are kept from the browser and
 //   the page never scrolls;
 // - a digit opens its menu, with the click tone's two pitches 15 ms apart on the audio clock;
@@ -51,6 +52,7 @@ if (!siteDir || !thermoScript || !scratchDir) {
 const kPageBudgetBytes = 1000 * 1000;
 const kMainMenuBudgetMs = 1000;
 const kPollsPerSecond = 150;
+const kMostIdlePollsPerSecond = 10;
 
 // --- The expected pictures -----------------------------------------------------------------------
 
@@ -361,9 +363,9 @@ async function run() {
                 `thread task time over 5 s), ${idle.pollsPerSecond.toFixed(1)} input polls/s, ` +
                 `${idle.yieldsPerSecond.toFixed(1)} yields to the browser/s, ` +
                 `${idle.presents} frames shown`);
-    assert(Math.abs(idle.pollsPerSecond - kPollsPerSecond) < 0.1 * kPollsPerSecond,
-           `idle polls at ${idle.pollsPerSecond}/s`);
-    assert(idle.yieldsPerSecond < 40, `idle, the program yields ${idle.yieldsPerSecond} times a second`);
+    assert(idle.pollsPerSecond <= kMostIdlePollsPerSecond, `idle polls at ${idle.pollsPerSecond}/s`);
+    assert(idle.yieldsPerSecond <= kMostIdlePollsPerSecond,
+           `idle, the program yields ${idle.yieldsPerSecond} times a second`);
     assert.strictEqual(idle.presents, 0, 'unchanged pixels were shown again');
     assert(idle.cpuPercent < 25, `idle main menu uses ${idle.cpuPercent} % CPU`);
 
@@ -373,8 +375,14 @@ async function run() {
     // Each key waits for the picture it leads to, so that every picture on the way is checked.
     for (const [key, picture] of [['Escape', 'main_after_help'], ['ArrowDown', 'main_down'],
                                   ['ArrowUp', 'main_up']]) {
+      await page.evaluate(() => window.addEventListener('keydown', () => {
+        window.__keyAt = performance.now();
+      }, {once: true, capture: true}));
       assert.strictEqual(await pressKept(page, key), true, `${key} went to the browser`);
       await expectPicture(page, picture);
+      const shownAfterMs = await page.evaluate(
+          () => window.__presents.find((t) => t >= window.__keyAt) - window.__keyAt);
+      console.log(`measured: ${key} shown ${shownAfterMs.toFixed(1)} ms after the key`);
     }
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
 

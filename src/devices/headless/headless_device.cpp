@@ -170,7 +170,9 @@ void HeadlessDevice::AdvanceUs(int64_t us) {
   DeliverDueKeys();
 }
 
-void HeadlessDevice::InputPoll() {
+// The virtual clock moves one slot a poll whatever the program has to do: scripts and tests see
+// the same polls and times with or without idle polls.
+void HeadlessDevice::InputPoll(int64_t) {
   ++input_polls_;
   AdvanceUs(platform::kPollSlotUs);
   if (input_hook_) input_hook_();
@@ -179,7 +181,7 @@ void HeadlessDevice::InputPoll() {
 void HeadlessDevice::WaitForKey() {
   while (!platform::Keys().Waiting()) {
     if (!input_hook_ && scheduled_.empty()) throw platform::ProgramExit{3};
-    InputPoll();
+    InputPoll(platform::kNothingDue);
   }
 }
 

@@ -103,7 +103,7 @@ class HeadlessDevice : public platform::Device {
   // --- Device ---
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
-  void InputPoll() override;
+  void InputPoll(int64_t quiet_until_ms) override;
   void WaitForKey() override;
   int64_t Millis() override;
   void Wait(int ms) override;

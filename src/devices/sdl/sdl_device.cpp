@@ -19,9 +19,6 @@ namespace {
 
 constexpr char kWindowTitle[] = "Thermodynamics";
 
-// WaitForKey sleeps at most this long between looks at the event queue; events wake it sooner.
-constexpr int64_t kLongestSleepUs = 250'000;
-
 void SetHints() {
   // The window's framebuffer is the system's own (shared memory with the X server), not a
   // texture of a 3D renderer that SDL would make for it: the picture is painted on the CPU
@@ -49,7 +46,48 @@ bool DriverShowsNothing() {
   return false;
 }
 
+// What the program must see: a key, typing, the mouse, a request to close.
+bool IsUserInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+// The idle poll's sleep on SDL's event queue.
+class SdlDevice::Sleeper final : public IdleSleeper {
+ public:
+  explicit Sleeper(SdlDevice& device) : device_(device), input_seen_(device.input_events_) {}
+  int64_t NowUs() override { return device_.NowUs(); }
+  void AwaitEvent(int64_t timeout_us) override {
+    if (device_.video_started_) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((timeout_us + 999) / 1000));
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(timeout_us));
+    }
+  }
+  bool ReadInput() override {
+    device_.ReadEvents();
+    return device_.input_events_ != input_seen_;
+  }
+  int64_t NextLookUs() override { return device_.NextLookUs(); }
+  void ShowChanges() override { device_.PresentIfChanged(false); }
+
+ private:
+  SdlDevice& device_;
+  int64_t input_seen_;
+};
 
 SdlDevice::SdlDevice()
     : window_(std::make_unique<DesktopWindow>()),
@@ -121,7 +159,10 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 void SdlDevice::ReadEvents() {
   if (video_started_) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0) {
+      if (IsUserInput(event)) ++input_events_;
+      HandleEvent(event);
+    }
   }
   if (close_requested_) throw platform::ProgramExit{0};
 }
@@ -210,7 +251,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
 
 // --- Input poll and waits ------------------------------------------------------------------------
 
-void SdlDevice::InputPoll() {
+void SdlDevice::InputPoll(int64_t quiet_until_ms) {
   // Show what the program drew since the last poll, wait for this poll's slot unless a key is
   // already waiting, then take in everything that happened meanwhile.
   PresentIfChanged(false);
@@ -219,7 +260,21 @@ void SdlDevice::InputPoll() {
   } else {
     SleepUntil(pacer_.NextSlot(NowUs()));
   }
+  // The program read the mouse before this poll: what it has not seen is what arrives now.
+  const int64_t input_before = input_events_;
   ReadEvents();
+  if (quiet_until_ms == platform::kPollsAreTime || platform::Keys().Waiting() ||
+      input_events_ != input_before) {
+    return;
+  }
+  // An idle poll with a whole slot gone by without input: the program waits for the user (or
+  // for a time of its own), so this is a sleep like ReadKey's, with the frame shown first.
+  PresentIfChanged(true);
+  const int64_t quiet_until_us = quiet_until_ms >= INT64_MAX / 1000
+                                     ? INT64_MAX
+                                     : std::max<int64_t>(quiet_until_ms, 0) * 1000;
+  Sleeper sleeper(*this);
+  SleepUntilInput(sleeper, quiet_until_us);
 }
 
 void SdlDevice::WaitForKey() {
@@ -227,29 +282,31 @@ void SdlDevice::WaitForKey() {
   ReadEvents();
   if (keys.Waiting()) return;
   PresentIfChanged(true);
+  // Blocked on the user: sleep until an event arrives, or until a change (a moving pointer) may
+  // be shown.
+  Sleeper sleeper(*this);
   while (!keys.Waiting()) {
-    // Blocked on the user: sleep until an event arrives, or until a change (a moving pointer)
-    // may be shown.
-    int64_t timeout_us = kLongestSleepUs;
-    if (check_pending_ && change_likely_) {
-      timeout_us =
-          std::clamp<int64_t>(last_check_us_ + kDisplayIntervalUs - NowUs(), 0, timeout_us);
-    }
-    if (video_started_) {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>((timeout_us + 999) / 1000));
-    } else {
-      SleepUntil(NowUs() + timeout_us);
-    }
+    const int64_t now = NowUs();
+    const int64_t wake = std::min(now + kLongestSleepUs, NextLookUs());
+    if (wake > now) sleeper.AwaitEvent(wake - now);
     ReadEvents();
     PresentIfChanged(false);
   }
+}
+
+int64_t SdlDevice::NextLookUs() const {
+  if (!check_pending_ || !change_likely_ || frame_ == nullptr || !window_->IsOpen()) {
+    return INT64_MAX;
+  }
+  return last_check_us_ + kDisplayIntervalUs;
 }
 
 void SdlDevice::Wait(int ms) {
   if (ms <= 0) return;
   const int64_t deadline = NowUs() + static_cast<int64_t>(ms) * 1000;
   ReadEvents();
-  PresentIfChanged(ms >= kLongWaitMs);
+  // A tone's delay blocks the program while the user listens: what it drew is shown first.
+  PresentIfChanged(ms >= kLongWaitMs || tone_on_);
   // In steps of a poll slot, reading events between them, so a long wait stays responsive.
   for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
     SleepUntil(std::min(deadline, now + platform::kPollSlotUs));
@@ -262,9 +319,7 @@ void SdlDevice::SleepUntil(int64_t deadline_us) {
     const int64_t now = NowUs();
     if (now >= deadline_us) return;
     int64_t wake = deadline_us;
-    if (check_pending_ && change_likely_) {
-      wake = std::min(wake, last_check_us_ + kDisplayIntervalUs);
-    }
+    wake = std::min(wake, NextLookUs());
     if (wake > now) std::this_thread::sleep_for(std::chrono::microseconds(wake - now));
     PresentIfChanged(false);
   }
@@ -325,7 +380,14 @@ platform::TimeOfDay SdlDevice::TimeNow() {
 
 // --- Speaker -------------------------------------------------------------------------------------
 
-void SdlDevice::ToneStart(int freq_hz) { speaker_->ToneStart(freq_hz); }
-void SdlDevice::ToneStop() { speaker_->ToneStop(); }
+void SdlDevice::ToneStart(int freq_hz) {
+  tone_on_ = freq_hz > 0;
+  speaker_->ToneStart(freq_hz);
+}
+
+void SdlDevice::ToneStop() {
+  tone_on_ = false;
+  speaker_->ToneStop();
+}
 
 }  // namespace sdl

@@ -6,8 +6,11 @@
 //   polls and waits, and always before the program blocks, with the pointer drawn over them;
 // - input: every input poll and wait reads the whole SDL event queue, keys into the platform's
 //   key buffer (key_translation.h) and the pointer and buttons into its mouse model; an input
-//   poll that finds no key waits for its poll slot (poll_pacing.h), sleeping; WaitForKey sleeps
-//   until an event comes; a window-close request is latched and ends the program (exit code 0)
+//   poll that finds no key waits for its poll slot (poll_pacing.h), sleeping; when the program
+//   has nothing of its own to do until input (an idle poll) and no input came during that
+//   slot, it shows the frame and blocks on the event queue until input arrives or the
+//   program's own next time comes (a held button's repeat); WaitForKey sleeps until an event
+//   comes; a window-close request is latched and ends the program (exit code 0)
 //   at every poll or wait from then on;
 // - time: a steady millisecond clock, waits that sleep while reading events and presenting, and
 //   the local time of day;
@@ -47,7 +50,7 @@ class SdlDevice : public platform::Device {
 
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
-  void InputPoll() override;
+  void InputPoll(int64_t quiet_until_ms) override;
   void WaitForKey() override;
   int64_t Millis() override;
   void Wait(int ms) override;
@@ -68,6 +71,10 @@ class SdlDevice : public platform::Device {
   void PresentIfChanged(bool before_blocking);
   // Sleeps until deadline_us, showing changes when the display interval allows meanwhile.
   void SleepUntil(int64_t deadline_us);
+  // When a look for changes put off by the display interval is worth waking for (INT64_MAX:
+  // none is).
+  int64_t NextLookUs() const;
+  class Sleeper;
   void ShutDown();
 
   const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
@@ -80,6 +87,8 @@ class SdlDevice : public platform::Device {
   bool warp_pending_ = false;     // a warp's own motion event is still to come
   int warp_x_ = 0, warp_y_ = 0;   // window point of that warp
   bool close_requested_ = false;  // latched: every poll and wait from now on ends the program
+  int64_t input_events_ = 0;      // events of the user's (keys, typing, mouse) read so far
+  bool tone_on_ = false;          // a tone sounds: a wait now is a tone's delay
 
   PollPacer pacer_;
   // Last look for changes (or present).

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -161,6 +162,7 @@ void WebDevice::YieldFrame(bool may_idle) {
 
 int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
   last_activity_us_ = NowUs();
+  ++input_events_;
   const WebKeyMeaning meaning = TranslateWebKey(code, typed, modifiers);
   // A key arriving when the buffer is full is dropped, but it was still the program's key.
   if (meaning.kind == WebKeyPress::kKey) platform::Keys().Push(meaning.key);
@@ -169,6 +171,7 @@ int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
 
 void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
   last_activity_us_ = NowUs();
+  ++input_events_;
   platform::MouseModel& mouse = platform::Mouse();
   bool may_press = false;
   if (area_w > 0 && area_h > 0) {
@@ -186,8 +189,10 @@ void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
 
 // --- Input poll and waits ------------------------------------------------------------------------
 
-void WebDevice::InputPoll() {
+void WebDevice::InputPoll(int64_t quiet_until_ms) {
   ++input_polls_;
+  // The program read the mouse before this poll: what it has not seen is what arrives now.
+  const int64_t input_before = input_events_;
   // A program that has kept the browser from running for a whole frame lets it show one, even
   // when its poll slots are overdue or a key is waiting.
   if (NowUs() - resumed_us_ >= kFrameUs) {
@@ -201,6 +206,19 @@ void WebDevice::InputPoll() {
   while (!pacer_.TakeSlot(NowUs())) {
     ++input_waits_;
     YieldFrame(true);
+  }
+  if (quiet_until_ms == platform::kPollsAreTime || input_events_ != input_before) return;
+  // An idle poll that found no input: the program waits for the user (or for a time of its
+  // own), so the page stops polling until an input event or that time, the frame shown first.
+  for (;;) {
+    const int64_t now_ms = NowUs() / 1000;
+    if (now_ms >= quiet_until_ms) return;
+    ++input_waits_;
+    Present();
+    const int64_t timeout_ms = std::min<int64_t>(kLongestInputWaitMs, quiet_until_ms - now_ms);
+    thermo_web_wait_input(static_cast<int>(timeout_ms));
+    resumed_us_ = NowUs();
+    if (input_events_ != input_before) return;
   }
 }
 

@@ -12,8 +12,10 @@
 //   still read once, and a press that begins where the window would never let the pointer be
 //   (outside the picture or the vertical range) does not count (press_filter.h); input polls
 //   keep the desktop's slot rate, yielding until the next animation frame when they are ahead of
-//   it (frame_pacing.h), or for two frames once nothing has happened for a while; WaitForKey
-//   sleeps until an input event arrives;
+//   it (frame_pacing.h), or for two frames once nothing has happened for a while; an idle poll
+//   (the program has nothing of its own to do until input) that found no input sleeps until the
+//   next input event or the program's own next time (a held button's repeat) instead, polling
+//   no more meanwhile; WaitForKey sleeps until an input event arrives;
 // - time: the browser's monotonic clock and the local time of day; waits run on a time line of
 //   their own, yielding a frame at a time while they are ahead of the clock (never the idle
 //   rule's two frames: a wait ends at a time, not at an input event);
@@ -58,7 +60,7 @@ class WebDevice : public platform::Device {
   // --- Device ---
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
-  void InputPoll() override;
+  void InputPoll(int64_t quiet_until_ms) override;
   void WaitForKey() override;
   int64_t Millis() override;
   void Wait(int ms) override;
@@ -93,6 +95,7 @@ class WebDevice : public platform::Device {
   WaitTimeline waits_;
   int64_t resumed_us_ = 0;        // when the program last got control back from the browser
   int64_t last_activity_us_ = 0;  // last input event, or last change shown
+  int64_t input_events_ = 0;  // key and mouse events from the page so far
   int64_t input_polls_ = 0;
   int64_t input_waits_ = 0;
   int tone_hz_ = 0;  // the tone last scheduled (0: silence)

@@ -22,6 +22,10 @@ inline constexpr int kScreenHeight = 480;
 inline constexpr int kPollSlotsPerSecond = 150;
 inline constexpr int64_t kPollSlotUs = 1'000'000 / kPollSlotsPerSecond;
 
+// What InputPoll is told about the program's own time (see there).
+inline constexpr int64_t kPollsAreTime = INT64_MIN;
+inline constexpr int64_t kNothingDue = INT64_MAX;
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;
@@ -103,8 +107,13 @@ class Device {
 
   // The input poll: the one point where a device reads the window system (or its script) into
   // the key buffer and the mouse model, presents a changed frame and paces the program. Called
-  // once per KeyPressed.
-  virtual void InputPoll() = 0;
+  // once per KeyPressed, with what the program has of its own to do while no input comes
+  // (IdleUntilInput, keyboard.h): kPollsAreTime when its polls are its clock (the Maxwell gas
+  // moves a step a poll), so an idle poll returns at its slot; otherwise nothing of the
+  // program's changes until input arrives or until quiet_until_ms on Millis() (kNothingDue:
+  // never), and a device may sleep until then, the frame shown first. Headless polls are the
+  // same either way.
+  virtual void InputPoll(int64_t quiet_until_ms) = 0;
   // Blocks until a key waits in the key buffer (presenting first); used by ReadKey.
   virtual void WaitForKey() = 0;
 

@@ -21,6 +21,10 @@ KeyInHand hand;
 // Set when a control starts; cleared by the next fresh press.
 bool repeats_ignored = false;
 
+// What the loop said about the next input poll (IdleUntilInput, InputDueAt).
+bool next_poll_idle = false;
+int64_t next_poll_due_ms = kNothingDue;
+
 // Fills the hand from the key buffer unless it holds a key; false when no key is there.
 bool FillHand() {
   KeyBuffer& buffer = Keys();
@@ -45,11 +49,22 @@ bool FillHand() {
 }  // namespace
 
 bool KeyPressed() {
-  CurrentDevice().InputPoll();
+  const int64_t quiet_until_ms = next_poll_idle ? next_poll_due_ms : kPollsAreTime;
+  next_poll_idle = false;
+  next_poll_due_ms = kNothingDue;
+  CurrentDevice().InputPoll(quiet_until_ms);
   if (!FillHand()) return false;
   hand.reported = true;
   return true;
 }
+
+void IdleUntilInput() { next_poll_idle = true; }
+
+void InputDueAt(int64_t due_ms) {
+  if (due_ms < next_poll_due_ms) next_poll_due_ms = due_ms;
+}
+
+void InputDueNow() { InputDueAt(0); }
 
 int ReadKey() {
   while (!FillHand()) CurrentDevice().WaitForKey();

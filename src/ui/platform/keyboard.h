@@ -10,13 +10,32 @@
 // Held keys: a key held down acts on the control that saw its press. Each control calls
 // StartControlKeys when it starts; from then on the keyboard's auto-repeats are dropped unread
 // until a key is pressed afresh, whose own repeats then count (held Down keeps moving the focus).
+//
+// Idle polls: by default every input poll is a tick of the program's clock (the Maxwell gas takes
+// one step a poll), and a paced device returns from it at the next poll slot. A loop that has
+// nothing of its own to do between polls (a menu, a notice page, a paused gas) says so before
+// each poll with IdleUntilInput; a control with something due at a time (a held bar button's
+// next repeat) adds that time with InputDueAt, and one that already has a result to hand back
+// (a click chose a line) says so with InputDueNow. The next KeyPressed hands all this to the
+// device, which may then sleep until input arrives or the time comes, and forgets it.
 #pragma once
+
+#include <cstdint>
 
 namespace platform {
 
 // The input poll: lets the device read input, present and pace, then says whether a key waits.
-// Never blocks. Polling loops call it once per pass.
+// Never blocks for longer than the program allowed (IdleUntilInput). Polling loops call it once
+// per pass.
 bool KeyPressed();
+
+// Until input arrives, the next input poll's passing changes nothing for the loop around it.
+void IdleUntilInput();
+// Something of the program's falls due at due_ms on the Millis clock: an idle poll returns by
+// then. Of several, the earliest counts; without IdleUntilInput it changes nothing.
+void InputDueAt(int64_t due_ms);
+// The program acts as soon as this poll returns: an idle poll does not sleep.
+void InputDueNow();
 
 // Takes one code, waiting (presenting first) when none is there. An extended key arrives as 0
 // and then its scan code.
