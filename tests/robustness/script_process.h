@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,15 @@ class ScriptProcessTest : public ::testing::Test {
         ::_exit(125);
       }
       if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+      // The run starts with the stop signals as a terminal gives them, even when the tests were
+      // started in the background (where SIGINT is ignored) or with signals held.
+      sigset_t stop_signals;
+      sigemptyset(&stop_signals);
+      for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+        ::signal(s, SIG_DFL);
+        sigaddset(&stop_signals, s);
+      }
+      ::sigprocmask(SIG_UNBLOCK, &stop_signals, nullptr);
       const rlimit file_limit{limits.file_bytes, limits.file_bytes};
       ::setrlimit(RLIMIT_FSIZE, &file_limit);
       ::alarm(limits.timeout_s);

@@ -130,7 +130,12 @@ Stopped WriteAndStop(const std::string& path, Temporary temporary, int signal_nu
     ::dup2(err_pipe[1], 2);
     ::close(err_pipe[0]);
     ::close(err_pipe[1]);
-    if (ignored_before) ::signal(signal_number, SIG_IGN);
+    // As a terminal gives it, or ignored as under nohup, whatever the tests were started with.
+    ::signal(signal_number, ignored_before ? SIG_IGN : SIG_DFL);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
     headless::ExitOnStopSignals("writer");
     std::string error;
     const bool ok = headless::WriteFileAtomically(
