@@ -101,7 +101,13 @@ const kHeldSteps = [
   ['maxwell_intro', 'key 2'],
 ];
 
-function makeExpectedPictures(steps, prefix) {
+// In the projector colours: the main menu, and after Down.
+const kProjectorSteps = [
+  ['main', ''],
+  ['main_down', 'key Down'],
+];
+
+function makeExpectedPictures(steps, prefix, options = []) {
   fs.mkdirSync(scratchDir, {recursive: true});
   const lines = [];
   for (const [name, action] of steps) {
@@ -111,7 +117,7 @@ function makeExpectedPictures(steps, prefix) {
   const scriptFile = path.join(scratchDir, prefix + 'expected.script');
   fs.writeFileSync(scriptFile, lines.join('\n') + '\n');
   // The script ends with the program still running: exit code 3.
-  childProcess.spawnSync(thermoScript, [scriptFile], {stdio: 'ignore', timeout: 60000});
+  childProcess.spawnSync(thermoScript, [...options, scriptFile], {stdio: 'ignore', timeout: 60000});
   const pictures = {};
   for (const [short] of steps) {
     const name = prefix + short;
@@ -129,9 +135,21 @@ function makeExpectedPictures(steps, prefix) {
 function instrumentPage() {
   window.__presents = [];
   window.__frequencies = [];
+  // For each frame put on the picture: how many pixels of row 300 show the ground's colour (that
+  // of the blank pixel (600, 300)), which tells how far a menu's wipe has come.
+  window.__groundInRow = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-    if (this.canvas.id === 'screen') window.__presents.push(performance.now());
+    if (this.canvas.id === 'screen') {
+      window.__presents.push(performance.now());
+      const row = args[0].data.subarray(300 * 640 * 4, 301 * 640 * 4);
+      const g = 600 * 4;
+      let ground = 0;
+      for (let i = 0; i < row.length; i += 4) {
+        if (row[i] === row[g] && row[i + 1] === row[g + 1] && row[i + 2] === row[g + 2]) ++ground;
+      }
+      window.__groundInRow.push(ground);
+    }
     return put.apply(this, args);
   };
   window.__gains = [];
@@ -340,6 +358,8 @@ async function run() {
   const pictures = makeExpectedPictures(kSteps, '');
   const soundOffPictures = makeExpectedPictures(kSoundOffSteps, 'sound_');
   const heldPictures = makeExpectedPictures(kHeldSteps, 'held_');
+  const projectorPictures =
+      makeExpectedPictures(kProjectorSteps, 'projector_', ['--colours', 'projector']);
   const server = await startServer(siteDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
@@ -533,6 +553,8 @@ async function run() {
     await checkTablet(browser, url, soundOffPictures, errors);
     await checkHighDensitySizes(browser, url);
     await checkHeldInput(browser, url, heldPictures, errors);
+    await checkProjectorColours(browser, url, pictures, projectorPictures, errors);
+    await checkReducedMotion(browser, url, pictures, errors);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -709,6 +731,79 @@ async function checkTablet(browser, url, pictures, errors) {
     assert.strictEqual(await page.evaluate(
                            () => getComputedStyle(document.getElementById('pointer')).visibility),
                        'hidden', 'the drawn arrow shows under a finger');
+  } finally {
+    await context.close();
+  }
+}
+
+// The menu's closing wipe in steps, and with the browser's reduced motion as its last frame at
+// once: between the menu and the wiped row no frame shows the row part wiped. The steps are
+// seen only where the browser shows frames during the wipe's 120 ms, so a stalled page gets
+// more tries.
+async function checkReducedMotion(browser, url, pictures, errors) {
+  // The frames of one wipe whose row 300 was part wiped.
+  const wipeSteps = async (page) => {
+    await page.keyboard.press('2');
+    await expectPicture(page, 'gases');
+    const [before, start] = await page.evaluate(
+        () => [window.__groundInRow[window.__groundInRow.length - 1],
+               window.__groundInRow.length]);
+    await page.keyboard.press('Escape');
+    await expectPicture(page, 'main_on_gases');
+    const after = await page.evaluate((n) => window.__groundInRow.slice(n), start);
+    const wiped = Math.max(...after);
+    return after.slice(0, after.indexOf(wiped)).filter((g) => g > before && g < wiped);
+  };
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const context = await browser.newContext({viewport: {width: 1000, height: 800}, reducedMotion});
+    try {
+      const page = await context.newPage();
+      await openAtMainMenu(page, url, {main: pictures.main}, errors);
+      await loadExpected(page, {gases: pictures.gases, main_on_gases: pictures.main_on_gases});
+      if (reducedMotion === 'reduce') {
+        assert.deepStrictEqual(await wipeSteps(page), [],
+                               'the wipe showed its steps with reduced motion');
+      } else {
+        let steps = [];
+        for (let attempt = 0; attempt < 3 && steps.length === 0; ++attempt) {
+          steps = await wipeSteps(page);
+        }
+        assert(steps.length > 0, 'no step of the wipe was ever shown');
+      }
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// The projector colours: opened with ?colours=projector, switched by the button and by F2 (which
+// the page keeps from the browser and the program never sees), remembered for the next visit.
+async function checkProjectorColours(browser, url, pictures, projectorPictures, errors) {
+  const context = await browser.newContext({viewport: {width: 1000, height: 800}});
+  try {
+    const page = await context.newPage();
+    await openAtMainMenu(page, url + '?colours=projector', {main: projectorPictures.main},
+                         errors);
+    const button = page.locator('#colours-button');
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'true');
+    await loadExpected(page, {standard_main: pictures.main,
+                              projector_down: projectorPictures.main_down});
+    await button.click();
+    await expectPicture(page, 'standard_main');
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'false');
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('thermo-colours')),
+                       'standard');
+    assert(await pressKept(page, 'F2'), 'F2 reached the browser');
+    await expectPicture(page, 'main');
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'true');
+    await page.keyboard.press('ArrowDown');
+    await expectPicture(page, 'projector_down');
+    await page.close();
+
+    // The next visit, without the query, starts in the colours chosen last.
+    const again = await context.newPage();
+    await openAtMainMenu(again, url, {main: projectorPictures.main}, errors);
+    await again.close();
   } finally {
     await context.close();
   }
