@@ -5,12 +5,14 @@
 # - idle in the main menu it sleeps rather than spins (a lenient bound; the figure is measured
 #   over 10 s for the README);
 # - Down sent to the window moves the menu's focus; full screen and back (F11 twice) leaves the
-#   whole picture in the window at its old size; Esc held down for two seconds in a topic
+#   whole picture in the window at its old size; F2 shows the projector colours and F2 again
+#   the standard ones; Esc held down for two seconds in a topic
 #   menu leaves that menu only (its auto-repeats do not reach the main menu); 5, 4, 2 typed 80 ms
 #   apart reach the Maxwell introduction, and Esc typed four times as quickly climbs back out and
 #   ends the program with exit code 0 (no key is lost to a closing wipe); nothing was written on
 #   standard error (no audio library noise on a machine without sound);
-# - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0.
+# - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0;
+# - thermo --colours projector --reduced-motion opens in the projector colours.
 # Needs xvfb-run (xvfb), xdotool and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
 set -u
@@ -46,6 +48,10 @@ printf 'snap %s\nkey Down\nsnap %s\nkey 5\nkey Esc\nsnap %s\ntype 542\nsnap %s\n
   "$scratch/menu_left_expected.png" "$scratch/intro_expected.png" > "$scratch/menu.script"
 timeout 60 "$script_binary" "$scratch/menu.script" 2> /dev/null
 [ -f "$scratch/intro_expected.png" ] || fail "thermo-script made no snapshots"
+printf 'snap %s\nkey Down\nsnap %s\n' "$scratch/menu_projector_expected.png" \
+  "$scratch/menu_down_projector_expected.png" > "$scratch/projector.script"
+timeout 60 "$script_binary" --colours projector "$scratch/projector.script" 2> /dev/null
+[ -f "$scratch/menu_down_projector_expected.png" ] || fail "thermo-script made no projector snapshots"
 
 # --- The real window -----------------------------------------------------------------------------
 cat > "$scratch/in_x.sh" << 'EOF'
@@ -85,7 +91,7 @@ pixel() {
   convert "$scratch/$1.png" -format "%[pixel:p{$2}]" info:
 }
 start_thermo() {
-  "$thermo" > "$scratch/thermo_out.txt" 2> "$scratch/thermo_err.txt" &
+  "$thermo" "$@" > "$scratch/thermo_out.txt" 2> "$scratch/thermo_err.txt" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Thermodynamics$' | head -1)
   [ -n "$wid" ] || fail "no window appeared"
@@ -137,6 +143,11 @@ await_picture menu_after_full_screen "menu_down_expected.png"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] ||
   fail "after full screen and back the window is ${WIDTH}x$HEIGHT, not 1280x960"
+# The projector colours and back: the window's own key, never the program's.
+xdotool key F2
+await_picture menu_down_projector "menu_down_projector_expected.png"
+xdotool key F2
+await_picture menu_down_standard "menu_down_expected.png"
 xdotool key 5
 sleep 0.5
 xdotool keydown Escape
@@ -157,7 +168,12 @@ start_thermo
 await_picture menu_again "menu_expected.png"
 kill -TERM "$pid"
 expect_exit "a quit request"
-echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, held Esc left one menu, typed-ahead keys kept, Esc and quit ended with 0"
+
+start_thermo --colours projector --reduced-motion
+await_picture menu_projector "menu_projector_expected.png"
+kill -TERM "$pid"
+expect_exit "a quit request in the projector colours"
+echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, F2 switched the colours, held Esc left one menu, typed-ahead keys kept, Esc and quit ended with 0, projector colours from the start"
 EOF
 
 env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
