@@ -42,7 +42,7 @@ double Energy(const MoleculeSet& set, double mass) {
 }
 
 double TotalEnergy() {
-  return Energy(HeavyMolecules, maxwell::RunHeavyMass) + Energy(LightMolecules, 1.0);
+  return Energy(HeavyMolecules, maxwell::HeavyMass) + Energy(LightMolecules, 1.0);
 }
 
 // What the collisions of a run have done so far: how many there were, how many changed their
@@ -69,8 +69,8 @@ double PairEnergy(const MoleculeSet& sa, int a, double ma, const MoleculeSet& sb
 
 // The engine's pair loops, pair by pair, with each response watched. The order of pairs and the
 // hold-off tests are the engine's; MeasuredStepMatchesTheEngine holds the two together.
-void CollideWithinSetMeasured(MoleculeSet& set, int16_t hold_off, double mass, int routine,
-                              CollisionChanges& changes) {
+void CollideWithinSetMeasured(MoleculeSet& set, int16_t hold_off, double mass, int64_t& balance,
+                              int routine, CollisionChanges& changes) {
   for (int a = 1; a <= set.Count - 1; ++a) {
     if (!Active(set, a)) continue;
     for (int b = a + 1; b <= set.Count; ++b) {
@@ -79,7 +79,8 @@ void CollideWithinSetMeasured(MoleculeSet& set, int16_t hold_off, double mass, i
       if (!contact.touching) continue;
       const PairMomentum before{int64_t{set.VX[a]} + set.VX[b], int64_t{set.VY[a]} + set.VY[b]};
       const double energy_before = PairEnergy(set, a, mass, set, b, mass);
-      maxwell::RespondEqualMasses(set, a, b, contact, hold_off);
+      maxwell::RespondEqualMasses(set, a, b, contact, static_cast<int64_t>(mass), balance,
+                                  hold_off);
       const PairMomentum after{int64_t{set.VX[a]} + set.VX[b], int64_t{set.VY[a]} + set.VY[b]};
       ++changes.collisions;
       if (!(before == after)) ++changes.momentum_changed;
@@ -91,7 +92,7 @@ void CollideWithinSetMeasured(MoleculeSet& set, int16_t hold_off, double mass, i
 void CollideHeavyLightMeasured(CollisionChanges& changes) {
   MoleculeSet& heavy = HeavyMolecules;
   MoleculeSet& light = LightMolecules;
-  const int64_t m = maxwell::RunHeavyMass;
+  const int64_t m = maxwell::HeavyMass;
   for (int a = 1; a <= heavy.Count; ++a) {
     if (!Active(heavy, a)) continue;
     for (int b = 1; b <= light.Count; ++b) {
@@ -101,7 +102,8 @@ void CollideHeavyLightMeasured(CollisionChanges& changes) {
       if (!contact.touching) continue;
       const PairMomentum before{m * heavy.VX[a] + light.VX[b], m * heavy.VY[a] + light.VY[b]};
       const double energy_before = PairEnergy(heavy, a, static_cast<double>(m), light, b, 1.0);
-      maxwell::RespondHeavyLight(a, b, contact);
+      maxwell::RespondHeavyLight(heavy, a, light, b, contact, m,
+                                 maxwell::CollisionEnergyBalance.heavy_light);
       const PairMomentum after{m * heavy.VX[a] + light.VX[b], m * heavy.VY[a] + light.VY[b]};
       ++changes.collisions;
       if (!(before == after)) ++changes.momentum_changed;
@@ -114,12 +116,14 @@ void CollideHeavyLightMeasured(CollisionChanges& changes) {
 // One step in the engine's own order (the moves keep energy; they change momentum only at the
 // walls).
 void MeasuredStep(CollisionChanges& changes) {
-  const double m = maxwell::RunHeavyMass;
+  const double m = maxwell::HeavyMass;
   maxwell::MoveMolecules(HeavyMolecules, nullptr);
-  CollideWithinSetMeasured(HeavyMolecules, maxwell::kHeavyHeavyHoldOff, m, 0, changes);
+  CollideWithinSetMeasured(HeavyMolecules, maxwell::kHeavyHeavyHoldOff, m,
+                           maxwell::CollisionEnergyBalance.heavy_heavy, 0, changes);
   maxwell::MoveMolecules(LightMolecules, nullptr);
   CollideHeavyLightMeasured(changes);
-  CollideWithinSetMeasured(LightMolecules, maxwell::kLightLightHoldOff, 1.0, 2, changes);
+  CollideWithinSetMeasured(LightMolecules, maxwell::kLightLightHoldOff, 1.0,
+                           maxwell::CollisionEnergyBalance.light_light, 2, changes);
 }
 
 void StartRun(headless::HeadlessDevice& device, int run, int16_t mass) {
@@ -164,7 +168,7 @@ struct Checkpoint {
 // Adds one run's state at a checkpoint. Walls keep the energy, so the total against the start is
 // the collisions' doing.
 void Record(Checkpoint& c, double start_energy) {
-  const double m = maxwell::RunHeavyMass;
+  const double m = maxwell::HeavyMass;
   const double heavy = Energy(HeavyMolecules, m);
   const double light = Energy(LightMolecules, 1.0);
   c.heavy_energy += heavy / HeavyMolecules.Count;

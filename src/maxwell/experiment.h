@@ -11,9 +11,9 @@ inline constexpr int16_t kLightestHeavyMass = 1;
 inline constexpr int16_t kHeaviestHeavyMass = 200;
 inline constexpr int16_t kStartingHeavyMass = 10;
 
-// The mass of a heavy molecule in light-molecule masses; set to 10 at every entry from the menu,
-// changed by "LIGHTER" and "HEAVIER", kept between the introduction page and the run screen.
-inline int16_t HeavyMass = kStartingHeavyMass;
+// The heavy molecules' mass is HeavyMass (gas_engine.h): set to kStartingHeavyMass at every
+// entry from the menu, changed by "LIGHTER" and "HEAVIER", kept between the introduction page and
+// the run screen.
 // Whether the run stands still; false at the start of every run, flipped by "PAUSE".
 inline bool Paused = false;
 // Running turns since the last histogram redraw; 0 at the start of every run.
@@ -29,11 +29,11 @@ enum class RunScreenEnd { kGoBack, kQuit };
 
 // Runs the experiment's pages; returns to the menu with the screen cleared.
 void RunMaxwellExperiment();
-// The introduction page: polls its bar until the user starts a run or quits, changing the mass
+// The introduction page: polls its bar until the user starts a run or quits, changing HeavyMass
 // on the way.
-IntroChoice ShowMaxwellIntro(int16_t& heavy_mass);
-// The run screen: its bar, the pointer held over the bar, and one run.
-RunScreenEnd ShowMaxwellRunScreen(int16_t& heavy_mass);
+IntroChoice ShowMaxwellIntro();
+// The run screen: its bar, the pointer held over the bar, and one run of HeavyMass.
+RunScreenEnd ShowMaxwellRunScreen();
 // One run from a fresh random start; returns the button that ended it, 1 ("Go Back") or 3
 // ("QUIT/EXIT").
 int16_t RunSimulation(int16_t mass);

@@ -51,16 +51,16 @@ constexpr int16_t kHeavierButton = 2;
 constexpr int16_t kGoAheadButton = 3;
 constexpr int16_t kQuitIntroButton = 5;
 
-void DrawMassLine(int16_t heavy_mass) {
+void DrawMassLine() {
   const description::RoleScope figure(description::Role::kFigure);
   char line[40];
-  std::snprintf(line, sizeof line, "Big  Molecule  Mass = %4d", heavy_mass);
+  std::snprintf(line, sizeof line, "Big  Molecule  Mass = %4d", HeavyMass);
   ui::DrawStyledText(line, kMassX, kBigMassY, ui::BodyTextBold);
 }
 
-void ShowMassChange(int16_t heavy_mass) {
+void ShowMassChange() {
   ui::ClearRect(190, 340, 600, 360);
-  DrawMassLine(heavy_mass);
+  DrawMassLine();
 }
 
 // Fills buttons 1..6 of the bar from captions, an empty caption leaving its button out.
@@ -75,26 +75,11 @@ void FillButtonBar(const char* const (&captions)[ui::kButtonCount], int16_t esca
   ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
 }
 
-// --- The run loop ---
-
-// Whether a mouse press that reported "PAUSE" is still held, so that its further reports do not
-// flip Paused again. A press counts from the poll that reported "PAUSE" with the pointer inside
-// the button until all mouse buttons are up; the mouse is read only while that can matter.
-bool PausePressHeld(int16_t result, bool held) {
-  if (!ui::MousePresent || (result != kPauseButton && !held)) return false;
-  int x = 0, y = 0, buttons = 0;
-  ui::ReadMouse(&x, &y, &buttons);
-  if (buttons == 0) return false;
-  if (held) return true;
-  const ui::BoxRect& rect = ui::ButtonRect[kPauseButton];
-  return ui::IsClick(buttons) && rect.Left < x && x < rect.Right && rect.Top < y && y < rect.Bottom;
-}
-
 }  // namespace
 
 // --- Pages ---
 
-IntroChoice ShowMaxwellIntro(int16_t& heavy_mass) {
+IntroChoice ShowMaxwellIntro() {
   ui::ClearScreen();
   {
     const description::RoleScope title(description::Role::kTitle);
@@ -107,25 +92,25 @@ IntroChoice ShowMaxwellIntro(int16_t& heavy_mass) {
     const description::RoleScope figure(description::Role::kFigure);
     ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);
   }
-  DrawMassLine(heavy_mass);
+  DrawMassLine();
 
   FillButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton);
   for (;;) {
     platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {
       case kLighterButton:
-        if (--heavy_mass < kLightestHeavyMass) {
-          heavy_mass = kLightestHeavyMass;
+        if (--HeavyMass < kLightestHeavyMass) {
+          HeavyMass = kLightestHeavyMass;
           ui::SweepTone();
         }
-        ShowMassChange(heavy_mass);
+        ShowMassChange();
         break;
       case kHeavierButton:
-        if (++heavy_mass > kHeaviestHeavyMass) {
-          heavy_mass = kHeaviestHeavyMass;
+        if (++HeavyMass > kHeaviestHeavyMass) {
+          HeavyMass = kHeaviestHeavyMass;
           ui::SweepTone();
         }
-        ShowMassChange(heavy_mass);
+        ShowMassChange();
         break;
       case kGoAheadButton:
         return IntroChoice::kStart;
@@ -147,7 +132,6 @@ int16_t RunSimulation(int16_t mass) {
   platform::SetTextStyle(platform::kSmallFont, 0, 5);
   platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
 
-  bool pause_press_held = false;
   int16_t result = 0;
   do {
     // Running, the gas takes one step a poll: its polls are its clock. Paused, nothing moves.
@@ -160,30 +144,27 @@ int16_t RunSimulation(int16_t mass) {
       }
       SimulationStep();
     }
-    if (result == kPauseButton && !pause_press_held) Paused = !Paused;
-    pause_press_held = PausePressHeld(result, pause_press_held);
+    // One press of "PAUSE" flips it once, however long it is held.
+    if (result == kPauseButton && !ui::ButtonPressRepeating) Paused = !Paused;
   } while (result != kGoBackButton && result != kQuitRunButton);
   FreeMoleculePictures();
   return result;
 }
 
-RunScreenEnd ShowMaxwellRunScreen(int16_t& heavy_mass) {
+RunScreenEnd ShowMaxwellRunScreen() {
   ui::ClearScreen();
   FillButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton);
   ui::SetMousePosition(300, 444);
   ui::LimitMouseY(400, 479);
-  int16_t result = 0;
-  do {
-    result = RunSimulation(heavy_mass);
-  } while (result != kGoBackButton && result != kQuitRunButton);
+  const int16_t result = RunSimulation(HeavyMass);
   ui::ReleaseMouseY();
   return result == kGoBackButton ? RunScreenEnd::kGoBack : RunScreenEnd::kQuit;
 }
 
 void RunMaxwellExperiment() {
   HeavyMass = kStartingHeavyMass;
-  while (ShowMaxwellIntro(HeavyMass) == IntroChoice::kStart &&
-         ShowMaxwellRunScreen(HeavyMass) == RunScreenEnd::kGoBack) {
+  while (ShowMaxwellIntro() == IntroChoice::kStart &&
+         ShowMaxwellRunScreen() == RunScreenEnd::kGoBack) {
   }
   ui::ClearScreen();
 }

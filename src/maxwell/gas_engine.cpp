@@ -224,7 +224,7 @@ void FreeMoleculePictures() {
 // --- Run set-up ---
 
 void InitGas(int16_t mass) {
-  RunHeavyMass = mass;
+  HeavyMass = mass;
   CollisionEnergyBalance = EnergyBalance{};
   SetConstants();
   HeavyMolecules.Count = kMoleculesPerKind;
@@ -365,31 +365,41 @@ WholeVelocity OnWholeUnits(Velocity centre, Velocity relative) {
 
 }  // namespace
 
-// Both responses work in the frame of the pair's centre of mass, exactly (in reals): they reflect
-// the relative velocity of the molecule set on whole units, scale it for the balance, set that
-// molecule's new velocity and give its partner the rest of the momentum.
+namespace {
 
-void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int16_t hold_off) {
-  const bool heavy = &set == &HeavyMolecules;
-  const int64_t mass = heavy ? RunHeavyMass : 1;
-  int64_t& balance =
-      heavy ? CollisionEnergyBalance.heavy_heavy : CollisionEnergyBalance.light_light;
-  const int64_t energy_before =
-      DoubleEnergy(mass, set.VX[a], set.VY[a]) + DoubleEnergy(mass, set.VX[b], set.VY[b]);
-  const int64_t sum_x = int64_t{set.VX[a]} + set.VX[b];
-  const int64_t sum_y = int64_t{set.VY[a]} + set.VY[b];
-  const Velocity centre{0.5 * static_cast<double>(sum_x), 0.5 * static_cast<double>(sum_y)};
-  const Velocity u{set.VX[a] - centre.x, set.VY[a] - centre.y};
-  const Velocity reflected =
-      ScaleForBalance(Reflect(contact, u), u, 2.0 * static_cast<double>(mass), balance);
+// One response for every kind of pair, in the frame of the pair's centre of mass, exactly (in
+// reals): it reflects the relative velocity of molecule a, scales it for the balance, sets a's new
+// velocity on whole units and gives b the rest of the momentum (b's mass divides what is left:
+// it is 1, or equal to a's).
+void RespondPair(MoleculeSet& first, int a, int64_t mass_a, MoleculeSet& second, int b,
+                 int64_t mass_b, const Contact& contact, int64_t& balance) {
+  const int64_t energy_before = DoubleEnergy(mass_a, first.VX[a], first.VY[a]) +
+                                DoubleEnergy(mass_b, second.VX[b], second.VY[b]);
+  const int64_t momentum_x = mass_a * first.VX[a] + mass_b * second.VX[b];
+  const int64_t momentum_y = mass_a * first.VY[a] + mass_b * second.VY[b];
+  const double total = static_cast<double>(mass_a + mass_b);
+  const Velocity centre{static_cast<double>(momentum_x) / total,
+                        static_cast<double>(momentum_y) / total};
+  const Velocity u{first.VX[a] - centre.x, first.VY[a] - centre.y};
+  // Twice the pair's relative kinetic energy per unit squared of u.
+  const double energy_per_unit = static_cast<double>(mass_a * (mass_a + mass_b) / mass_b);
+  const Velocity reflected = ScaleForBalance(Reflect(contact, u), u, energy_per_unit, balance);
   const WholeVelocity va = OnWholeUnits(centre, reflected);
-  set.VX[a] = va.x;
-  set.VY[a] = va.y;
-  set.VX[b] = HoldVelocity(sum_x - set.VX[a]);
-  set.VY[b] = HoldVelocity(sum_y - set.VY[a]);
+  first.VX[a] = va.x;
+  first.VY[a] = va.y;
+  second.VX[b] = HoldVelocity((momentum_x - mass_a * first.VX[a]) / mass_b);
+  second.VY[b] = HoldVelocity((momentum_y - mass_a * first.VY[a]) / mass_b);
   AddToBalance(balance,
-               DoubleEnergy(mass, set.VX[a], set.VY[a]) + DoubleEnergy(mass, set.VX[b], set.VY[b]),
+               DoubleEnergy(mass_a, first.VX[a], first.VY[a]) +
+                   DoubleEnergy(mass_b, second.VX[b], second.VY[b]),
                energy_before);
+}
+
+}  // namespace
+
+void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int64_t mass,
+                        int64_t& balance, int16_t hold_off) {
+  RespondPair(set, a, mass, set, b, mass, contact, balance);
   set.HoldOff[a] = hold_off;
   set.HoldOff[b] = hold_off;
 }
@@ -397,30 +407,9 @@ void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, 
 // The heavy molecule's velocity is the one set on whole units: the light one's then changes in
 // steps of M units, so at mass 200 a single collision can miss the right energy by a good part of
 // a molecule's energy; the balance gives that back in the next heavy-light collisions.
-void RespondHeavyLight(int a, int b, const Contact& contact) {
-  MoleculeSet& heavy = HeavyMolecules;
-  MoleculeSet& light = LightMolecules;
-  const int64_t m = RunHeavyMass;
-  int64_t& balance = CollisionEnergyBalance.heavy_light;
-  const int64_t energy_before =
-      DoubleEnergy(m, heavy.VX[a], heavy.VY[a]) + DoubleEnergy(1, light.VX[b], light.VY[b]);
-  const int64_t momentum_x = m * heavy.VX[a] + light.VX[b];
-  const int64_t momentum_y = m * heavy.VY[a] + light.VY[b];
-  const double total = static_cast<double>(m + 1);
-  const Velocity centre{static_cast<double>(momentum_x) / total,
-                        static_cast<double>(momentum_y) / total};
-  const Velocity u{heavy.VX[a] - centre.x, heavy.VY[a] - centre.y};
-  const Velocity reflected =
-      ScaleForBalance(Reflect(contact, u), u, static_cast<double>(m * (m + 1)), balance);
-  const WholeVelocity va = OnWholeUnits(centre, reflected);
-  heavy.VX[a] = va.x;
-  heavy.VY[a] = va.y;
-  light.VX[b] = HoldVelocity(momentum_x - m * heavy.VX[a]);
-  light.VY[b] = HoldVelocity(momentum_y - m * heavy.VY[a]);
-  AddToBalance(
-      balance,
-      DoubleEnergy(m, heavy.VX[a], heavy.VY[a]) + DoubleEnergy(1, light.VX[b], light.VY[b]),
-      energy_before);
+void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b,
+                       const Contact& contact, int64_t mass, int64_t& balance) {
+  RespondPair(heavy, a, mass, light, b, 1, contact, balance);
   heavy.HoldOff[a] = kHeavyHitHoldOff;
   light.HoldOff[b] = kLightHitHoldOff;
 }
@@ -429,32 +418,40 @@ void RespondHeavyLight(int a, int b, const Contact& contact) {
 
 namespace {
 
-void CollideWithinSet(MoleculeSet& set, int16_t hold_off) {
+void CollideWithinSet(MoleculeSet& set, int64_t mass, int64_t& balance, int16_t hold_off) {
   for (int a = 1; a <= set.Count - 1; ++a) {
     if (!Active(set, a)) continue;
     for (int b = a + 1; b <= set.Count; ++b) {
       if (!Active(set, b)) continue;
       const Contact contact = TestContact(set.X[a], set.Y[a], set.X[b], set.Y[b]);
-      if (contact.touching) RespondEqualMasses(set, a, b, contact, hold_off);
+      if (contact.touching) RespondEqualMasses(set, a, b, contact, mass, balance, hold_off);
     }
   }
 }
 
 }  // namespace
 
-void CollideHeavyHeavy() { CollideWithinSet(HeavyMolecules, kHeavyHeavyHoldOff); }
+void CollideHeavyHeavy() {
+  CollideWithinSet(HeavyMolecules, HeavyMass, CollisionEnergyBalance.heavy_heavy,
+                   kHeavyHeavyHoldOff);
+}
 
-void CollideLightLight() { CollideWithinSet(LightMolecules, kLightLightHoldOff); }
+void CollideLightLight() {
+  CollideWithinSet(LightMolecules, 1, CollisionEnergyBalance.light_light, kLightLightHoldOff);
+}
 
 void CollideHeavyLight() {
-  const MoleculeSet& heavy = HeavyMolecules;
-  const MoleculeSet& light = LightMolecules;
+  MoleculeSet& heavy = HeavyMolecules;
+  MoleculeSet& light = LightMolecules;
   for (int a = 1; a <= heavy.Count; ++a) {
     if (!Active(heavy, a)) continue;
     for (int b = 1; b <= light.Count; ++b) {
       if (!Active(light, b)) continue;
       const Contact contact = TestContact(heavy.X[a], heavy.Y[a], light.X[b], light.Y[b]);
-      if (contact.touching) RespondHeavyLight(a, b, contact);
+      if (contact.touching) {
+        RespondHeavyLight(heavy, a, light, b, contact, HeavyMass,
+                          CollisionEnergyBalance.heavy_light);
+      }
     }
   }
 }

@@ -70,8 +70,9 @@ struct MoleculePicture {
 // --- The gas of the current run; written by InitGas and the step, read by the histograms ---
 inline MoleculeSet HeavyMolecules;
 inline MoleculeSet LightMolecules;
-// The run's heavy mass M in light-molecule masses (1..200); recorded by InitGas.
-inline int16_t RunHeavyMass = 10;
+// The heavy molecules' mass M in light-molecule masses (1..200): picked on the experiment's
+// introduction page (10 at every entry from the menu) and recorded by InitGas for the run.
+inline int16_t HeavyMass = 10;
 // What rounding to whole units has added to the gas's kinetic energy since the start of the run,
 // for each kind of pair, as twice the energy (mass times squared speed, in light-molecule masses
 // and units squared) summed over that kind's collisions. Each later collision of the kind gives
@@ -141,15 +142,17 @@ Velocity Reflect(const Contact& contact, Velocity u);
 // velocity, and at most half of that energy is given or taken in one collision. `u` is the
 // relative velocity before the reflection, whose length the reflection keeps.
 Velocity ScaleForBalance(Velocity reflected, Velocity u, double energy_per_unit, int64_t balance);
-// The responses to a contact: two molecules of one set (HeavyMolecules or LightMolecules, which
-// gives the mass and the balance), or heavy a and light b. Both keep the pair's momentum exactly:
-// one molecule's new velocity is set on whole units and the other takes exactly the momentum that
-// leaves. Of the four whole-unit velocities around the exact one (each component rounded down or
-// up), the one taken gives the pair the energy nearest to the energy it should have; of equally
-// near ones, the one nearest the exact velocity. What that still changes in the pair's energy goes
-// into the pair kind's CollisionEnergyBalance.
-void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int16_t hold_off);
-void RespondHeavyLight(int a, int b, const Contact& contact);
+// The responses to a contact: two molecules a and b of one set, each of the given mass, or heavy
+// molecule a (of the given mass) and light molecule b; `balance` is the pair kind's entry of
+// CollisionEnergyBalance. Both keep the pair's momentum exactly: molecule a's new velocity is set
+// on whole units and b takes exactly the momentum that leaves. Of the four whole-unit velocities
+// around the exact one (each component rounded down or up), the one taken gives the pair the
+// energy nearest to the energy it should have; of equally near ones, the one nearest the exact
+// velocity. What that still changes in the pair's energy goes into `balance`.
+void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int64_t mass,
+                        int64_t& balance, int16_t hold_off);
+void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b,
+                       const Contact& contact, int64_t mass, int64_t& balance);
 // The pair loops of a step.
 void CollideHeavyHeavy();
 void CollideHeavyLight();

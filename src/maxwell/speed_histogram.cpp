@@ -179,7 +179,7 @@ void DrawSpeedHistograms() {
 
   DrawAxes(HeavyHistX, HeavyHistX + HistWidth);
   if (largest > 0) DrawBars(HeavyHistX, heavy, pixels_per_molecule);
-  DrawFigures(HeavyHistX, FigureText("Heavy mass  =", RunHeavyMass, 4), heavy, RunHeavyMass);
+  DrawFigures(HeavyHistX, FigureText("Heavy mass  =", HeavyMass, 4), heavy, HeavyMass);
   LabelSpeedAxis(HeavyHistX + HistWidth);
 
   DrawAxes(LightHistX, kLightAxisEndX);

@@ -233,6 +233,7 @@ void DrawButtonBar(TextLines labels, ButtonFlags active) {
   }
 
   held_press = HeldPress{};
+  ButtonPressRepeating = false;
   if (MousePresent) {
     ShowMouse();
     // A press still held from the screen before counts for this bar only after a release.
@@ -276,10 +277,14 @@ void ResetButtonFocus() {
 
 int16_t PollButtonBar() {
   int16_t result = 0;
+  ButtonPressRepeating = false;
   if (MousePresent) {
     int x = 0, y = 0, buttons = 0;
     ReadControlMouse(&x, &y, &buttons);
-    if (const int n = press_step(x, y, buttons); n != 0) {
+    const bool reported_before = held_press.button != 0;
+    const int n = press_step(x, y, buttons);
+    ButtonPressRepeating = reported_before && held_press.button != 0;
+    if (n != 0) {
       result = static_cast<int16_t>(n);
       ShowButtonPress(n);
     }

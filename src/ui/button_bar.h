@@ -41,6 +41,11 @@ inline int16_t ButtonFocus = 3;
 inline int16_t ShownFocus = 3;
 // The button Esc presses; written by the screens and the ready-made bars (5).
 inline int16_t EscapeButton = 5;
+// Whether the last PollButtonBar came while a mouse press that had already reported its button
+// was still held: its result is then a held press's repeat (or a key typed during one), not a
+// fresh press. Written by PollButtonBar only; a button that must act once per press (PAUSE)
+// ignores results while it is set.
+inline bool ButtonPressRepeating = false;
 
 // --- Style variables: filled once by SetButtonColors at start-up and afterwards only read, except
 // ButtonFont and ButtonFontSize, which a screen (the van der Waals explorer) may change while its

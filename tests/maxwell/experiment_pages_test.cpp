@@ -219,7 +219,7 @@ TEST(MaxwellPages, GoBackKeepsTheMassAndTheNextRunStartsAfresh) {
   OpenExperiment(driver).Click(kMiddleX, kUpperY).Click(kMiddleX, kUpperY);
   driver.Click(kRightX, kUpperY).Check([&] {
     ASSERT_TRUE(OnRunScreen());
-    EXPECT_EQ(RunHeavyMass, 12);
+    EXPECT_EQ(HeavyMass, 12);
     EXPECT_EQ(driver.device.Mouse().MinY(), 400) << "the pointer stays over the bar";
     EXPECT_EQ(driver.device.Mouse().MaxY(), 479);
     EXPECT_EQ(driver.device.Mouse().Read().x, 300);
@@ -232,7 +232,7 @@ TEST(MaxwellPages, GoBackKeepsTheMassAndTheNextRunStartsAfresh) {
     EXPECT_EQ(driver.device.Mouse().MinY(), 0);
   });
   driver.Key(keys::kEnter).Check([&] {
-    EXPECT_EQ(RunHeavyMass, 12);
+    EXPECT_EQ(HeavyMass, 12);
     EXPECT_FALSE(Paused);
     EXPECT_EQ(RedrawCounter, 0);
     EXPECT_NE(LightMolecules.X, first_start.X) << "new random molecules";

@@ -178,7 +178,7 @@ TEST_F(GasTest, EveryCollisionKeepsMomentumExactlyAndEnergyWithoutBias) {
   platform::SetRandomSeed(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunHeavyMass = static_cast<int16_t>(c.mass);
+    HeavyMass = static_cast<int16_t>(c.mass);
     CollisionEnergyBalance = EnergyBalance{};
     double energy_through = 0.0;
     int collisions = 0;
@@ -203,14 +203,14 @@ TEST_F(GasTest, EveryCollisionKeepsMomentumExactlyAndEnergyWithoutBias) {
       const Contact contact = TestContact(first.X[a], first.Y[a], second.X[b], second.Y[b]);
       if (!contact.touching) continue;
       const PairState before = StateOf(first, a, m1, second, b, m2);
-      const int64_t& balance = c.kind == kHeavyLight   ? CollisionEnergyBalance.heavy_light
-                               : c.kind == kLightLight ? CollisionEnergyBalance.light_light
-                                                       : CollisionEnergyBalance.heavy_heavy;
+      int64_t& balance = c.kind == kHeavyLight   ? CollisionEnergyBalance.heavy_light
+                         : c.kind == kLightLight ? CollisionEnergyBalance.light_light
+                                                 : CollisionEnergyBalance.heavy_heavy;
       const int64_t balance_before = balance;
       if (c.kind == kHeavyLight) {
-        RespondHeavyLight(a, b, contact);
+        RespondHeavyLight(first, a, second, b, contact, m1, balance);
       } else {
-        RespondEqualMasses(first, a, b, contact,
+        RespondEqualMasses(first, a, b, contact, m1, balance,
                            c.kind == kLightLight ? kLightLightHoldOff : kHeavyHeavyHoldOff);
       }
       const PairState after = StateOf(first, a, m1, second, b, m2);
@@ -254,7 +254,7 @@ TEST_F(GasTest, EqualMassesHeadOnSwapAndCoincidentPairsMeetHeadOn) {
     Add(HeavyMolecules, 1000 + c.dx, 1000, c.avx, c.avy);
     Add(HeavyMolecules, 1000, 1000, c.bvx, c.bvy);
     RespondEqualMasses(HeavyMolecules, 1, 2, TestContact(HeavyMolecules.X[1], 1000, 1000, 1000),
-                       kHeavyHeavyHoldOff);
+                       HeavyMass, CollisionEnergyBalance.heavy_heavy, kHeavyHeavyHoldOff);
     EXPECT_EQ(HeavyMolecules.VX[1], c.want_avx);
     EXPECT_EQ(HeavyMolecules.VY[1], c.want_avy);
     EXPECT_EQ(HeavyMolecules.VX[2], c.want_bvx);
@@ -293,10 +293,12 @@ TEST_F(GasTest, HeavyLightResponses) {
     HeavyMolecules = MoleculeSet{};
     LightMolecules = MoleculeSet{};
     CollisionEnergyBalance = EnergyBalance{};
-    RunHeavyMass = static_cast<int16_t>(c.mass);
+    HeavyMass = static_cast<int16_t>(c.mass);
     Add(HeavyMolecules, 1000 + c.dx, 1000, c.heavy_vx, c.heavy_vy);
     Add(LightMolecules, 1000, 1000, c.light_vx, c.light_vy);
-    RespondHeavyLight(1, 1, TestContact(HeavyMolecules.X[1], 1000, 1000, 1000));
+    RespondHeavyLight(HeavyMolecules, 1, LightMolecules, 1,
+                      TestContact(HeavyMolecules.X[1], 1000, 1000, 1000), HeavyMass,
+                      CollisionEnergyBalance.heavy_light);
     EXPECT_EQ(HeavyMolecules.VX[1], c.want_heavy_vx);
     EXPECT_EQ(HeavyMolecules.VY[1], c.want_heavy_vy);
     EXPECT_EQ(LightMolecules.VX[1], c.want_light_vx);
@@ -332,8 +334,8 @@ TEST_F(GasTest, TheNextCollisionsOfAKindGiveBackWhatRoundingLeft) {
     Add(LightMolecules, 800, 1000, 30, 0);
     Add(LightMolecules, 1000, 1000, -20, 0);
     CollisionEnergyBalance = EnergyBalance{c.owed_by_others, c.owed_by_others, c.owed};
-    RespondEqualMasses(LightMolecules, 1, 2, TestContact(800, 1000, 1000, 1000),
-                       kLightLightHoldOff);
+    RespondEqualMasses(LightMolecules, 1, 2, TestContact(800, 1000, 1000, 1000), 1,
+                       CollisionEnergyBalance.light_light, kLightLightHoldOff);
     EXPECT_EQ(LightMolecules.VX[1], c.want_avx);
     EXPECT_EQ(LightMolecules.VY[1], c.want_avy);
     EXPECT_EQ(LightMolecules.VX[2], c.want_bvx);
@@ -354,7 +356,7 @@ TEST_F(GasTest, AStartGivesTheBalanceBack) {
 TEST_F(GasTest, AnOuterMoleculeMeetsSeveralPartnersAndAJustHitPartnerIsPassedOver) {
   // Heavy 1 and heavy 2 both lie on light 1 and light 2. Heavy 1's row hits both lights (its own
   // hold-off is tested only before the row); heavy 2's row then finds both lights held off.
-  RunHeavyMass = 10;
+  HeavyMass = 10;
   Add(HeavyMolecules, 1000, 1000, 0, 0);
   Add(HeavyMolecules, 1000, 1000, 0, 0);
   Add(LightMolecules, 1100, 1000, -50, 0);
@@ -501,7 +503,7 @@ TEST_F(GasStartTest, ExtremeVelocitiesStayInsideTheBoxAndTheLimit) {
   // velocities within the limit.
   for (int mass : {1, 200}) {
     StartAt(1, mass % 100);
-    RunHeavyMass = static_cast<int16_t>(mass);
+    HeavyMass = static_cast<int16_t>(mass);
     for (MoleculeSet* set : {&HeavyMolecules, &LightMolecules}) {
       for (int i = 1; i <= set->Count; ++i) {
         set->VX[i] = (i % 2 ? 1 : -1) * kVelocityLimit;
@@ -525,10 +527,11 @@ TEST_F(GasStartTest, ExtremeVelocitiesStayInsideTheBoxAndTheLimit) {
   // The heavy-light response with the largest mass and opposite extreme velocities.
   HeavyMolecules = MoleculeSet{};
   LightMolecules = MoleculeSet{};
-  RunHeavyMass = 200;
+  HeavyMass = 200;
   Add(HeavyMolecules, 1000, 1000, kVelocityLimit, kVelocityLimit);
   Add(LightMolecules, 1100, 1000, -kVelocityLimit, -kVelocityLimit);
-  RespondHeavyLight(1, 1, TestContact(1000, 1000, 1100, 1000));
+  RespondHeavyLight(HeavyMolecules, 1, LightMolecules, 1, TestContact(1000, 1000, 1100, 1000),
+                    HeavyMass, CollisionEnergyBalance.heavy_light);
   EXPECT_EQ(std::abs(LightMolecules.VX[1]), kVelocityLimit);
   EXPECT_LE(std::abs(HeavyMolecules.VX[1]), kVelocityLimit);
 }
