@@ -63,18 +63,6 @@ void ShowMassChange() {
   DrawMassLine();
 }
 
-// Fills buttons 1..6 of the bar from captions, an empty caption leaving its button out.
-void FillButtonBar(const char* const (&captions)[ui::kButtonCount], int16_t escape_button) {
-  for (int n = 1; n <= ui::kButtonCount; ++n) {
-    const std::string caption = captions[n - 1];
-    ui::ButtonLabel.Set(n, caption);
-    ui::ButtonActive[n] = caption.empty() ? 0 : 1;
-  }
-  ui::EscapeButton = escape_button;
-  ui::ResetButtonFocus();
-  ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
-}
-
 }  // namespace
 
 // --- Pages ---
@@ -94,7 +82,8 @@ IntroChoice ShowMaxwellIntro() {
   }
   DrawMassLine();
 
-  FillButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton);
+  ui::ShowButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton,
+                    3);
   for (;;) {
     platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {
@@ -153,7 +142,7 @@ int16_t RunSimulation(int16_t mass) {
 
 RunScreenEnd ShowMaxwellRunScreen() {
   ui::ClearScreen();
-  FillButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton);
+  ui::ShowButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton, 3);
   ui::SetMousePosition(300, 444);
   ui::LimitMouseY(400, 479);
   const int16_t result = RunSimulation(HeavyMass);

@@ -1,5 +1,5 @@
 // The button bar. Sections: the three looks; start-up look; drawing the bar; focus and
-// press; the poll; the ready-made bars.
+// press; the poll; filling and showing a whole bar, and the ready-made bars.
 #include "ui/button_bar.h"
 
 #include <cstdint>
@@ -167,10 +167,6 @@ void end_focus(bool first) {
     }
   }
   SetButtonFocus(ButtonFocus);
-}
-
-void clear_bar_flags() {
-  for (int n = 1; n <= kButtonCount; ++n) ButtonActive[n] = 0;
 }
 
 }  // namespace
@@ -343,40 +339,26 @@ int16_t PollButtonBar() {
   return result;
 }
 
-void ShowEscapeAheadBar() {
-  clear_bar_flags();
-  ButtonLabel.Set(5, "Escape");
-  ButtonLabel.Set(6, "Ahead");
-  ButtonActive[5] = 1;
-  ButtonActive[6] = 1;
-  EscapeButton = 5;
-  ButtonFocus = 6;
-  ShownFocus = 6;
+void ShowButtonBar(const ButtonCaptions& captions, int16_t escape_button, int focus) {
+  for (int n = 1; n <= kButtonCount; ++n) {
+    const std::string_view caption = captions[static_cast<std::size_t>(n - 1)];
+    if (!caption.empty()) ButtonLabel.Set(n, caption);
+    ButtonActive[n] = caption.empty() ? 0 : 1;
+  }
+  EscapeButton = escape_button;
+  if (focus != kKeepFocus) {
+    ButtonFocus = static_cast<int16_t>(focus);
+    ShownFocus = static_cast<int16_t>(focus);
+  }
   DrawButtonBar(ButtonLabel, ButtonActive);
 }
+
+void ShowEscapeAheadBar() { ShowButtonBar({"", "", "", "", "Escape", "Ahead"}, 5, 6); }
 
 void ShowBackEscapeAheadBar() {
-  clear_bar_flags();
-  ButtonLabel.Set(4, "Back");
-  ButtonLabel.Set(5, "Escape");
-  ButtonLabel.Set(6, "Ahead");
-  ButtonActive[4] = 1;
-  ButtonActive[5] = 1;
-  ButtonActive[6] = 1;
-  EscapeButton = 5;
-  DrawButtonBar(ButtonLabel, ButtonActive);
+  ShowButtonBar({"", "", "", "Back", "Escape", "Ahead"}, 5, kKeepFocus);
 }
 
-void ShowBackEscapeBar() {
-  clear_bar_flags();
-  ButtonLabel.Set(4, "Back");
-  ButtonLabel.Set(5, "Escape");
-  ButtonActive[4] = 1;
-  ButtonActive[5] = 1;
-  EscapeButton = 5;
-  ButtonFocus = 5;
-  ShownFocus = 5;
-  DrawButtonBar(ButtonLabel, ButtonActive);
-}
+void ShowBackEscapeBar() { ShowButtonBar({"", "", "", "Back", "Escape", ""}, 5, 5); }
 
 }  // namespace ui

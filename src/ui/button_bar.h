@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/types.h"
 
@@ -88,6 +89,13 @@ void SetButtonFocus(int n);
 void ShowButtonPress(int n);
 // ButtonFocus and ShownFocus := 3 without drawing; call before DrawButtonBar.
 void ResetButtonFocus();
+
+// Fills and shows a whole bar: captions of buttons 1..6 (an empty caption leaves its button out
+// and its old caption unwritten), the button Esc presses, and the focus (a button number, or
+// kKeepFocus for the one the last bar had); then DrawButtonBar.
+using ButtonCaptions = std::array<std::string_view, kButtonCount>;
+inline constexpr int kKeepFocus = 0;
+void ShowButtonBar(const ButtonCaptions& captions, int16_t escape_button, int focus);
 
 // The ready-made page-turning bars (lower row only, EscapeButton 5, clear only the strip from
 // y 428):

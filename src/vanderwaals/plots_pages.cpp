@@ -113,17 +113,10 @@ void RunExplorerPage() {
 
   ui::ButtonFont = 2;
   ui::ButtonFontSize = 4;
-  ui::ButtonLabel.Set(1, "H Hotter");
-  ui::ButtonLabel.Set(2, "");
-  ui::ButtonLabel.Set(3, "C Colder");
-  ui::ButtonLabel.Set(4, "P Plot this temperature");
-  ui::ButtonLabel.Set(5, "X Clear Screen");
-  ui::ButtonLabel.Set(6, "Q Quit");
-  for (int n = 1; n <= ui::kButtonCount; ++n) ui::ButtonActive[n] = 1;
-  ui::ButtonActive[2] = 0;
-  ui::EscapeButton = QuitButton;
   // The focus stays on the button by which the user arrived ("Ahead", now "Q Quit").
-  ui::DrawButtonBar(ui::ButtonLabel, ui::ButtonActive);
+  ui::ShowButtonBar(
+      {"H Hotter", "", "C Colder", "P Plot this temperature", "X Clear Screen", "Q Quit"},
+      QuitButton, ui::kKeepFocus);
   ui::LimitMouseY(400, 480);
 
   RunIsothermExplorer(150, 350, 300, 250);
