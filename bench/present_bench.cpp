@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "devices/sdl/palette_conversion.h"
+#include "devices/palette_conversion.h"
 #include "devices/sdl/window_picture.h"
 
 namespace {
@@ -39,12 +39,12 @@ SDL_Surface* Target(int scale) {
 
 void BM_PaletteConversion(benchmark::State& state) {
   const auto frame = MenuLikeFrame(0);
-  sdl::PaletteWords words{};
+  platform::PaletteWords words{};
   for (int i = 0; i < 16; ++i) words[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x10101);
   std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
   for (auto _ : state) {
     for (int y = 0; y < kH; ++y) {
-      sdl::ConvertRow(frame->pixels.data() + y * kW, words, out.data() + y * kW);
+      platform::ConvertRow(frame->pixels.data() + y * kW, words, out.data() + y * kW);
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();

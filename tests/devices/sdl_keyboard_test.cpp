@@ -55,15 +55,15 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"keypad 3, Num Lock off", SDL_SCANCODE_KP_3, KMOD_NONE, KeyPress::kKey, {true, 81}},
       {"keypad dot, Num Lock off", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, KeyPress::kKey, {true, 83}},
       // Keys that type: their code comes with the text input event.
-      {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, KMOD_NUM, KeyPress::kNothing, {}},
-      {"letter", SDL_SCANCODE_A, KMOD_NONE, KeyPress::kNothing, {}},
-      {"shifted letter", SDL_SCANCODE_A, KMOD_LSHIFT, KeyPress::kNothing, {}},
-      {"Space", SDL_SCANCODE_SPACE, KMOD_NONE, KeyPress::kNothing, {}},
-      {"digit", SDL_SCANCODE_5, KMOD_NONE, KeyPress::kNothing, {}},
-      {"AltGr as Ctrl+Alt", SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, KeyPress::kNothing, {}},
-      {"Ctrl+digit", SDL_SCANCODE_1, KMOD_LCTRL, KeyPress::kNothing, {}},
-      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kNothing, {}},
-      {"modifier alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyPress::kNothing, {}},
+      {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, KMOD_NUM, KeyPress::kNone, {}},
+      {"letter", SDL_SCANCODE_A, KMOD_NONE, KeyPress::kNone, {}},
+      {"shifted letter", SDL_SCANCODE_A, KMOD_LSHIFT, KeyPress::kNone, {}},
+      {"Space", SDL_SCANCODE_SPACE, KMOD_NONE, KeyPress::kNone, {}},
+      {"digit", SDL_SCANCODE_5, KMOD_NONE, KeyPress::kNone, {}},
+      {"AltGr as Ctrl+Alt", SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, KeyPress::kNone, {}},
+      {"Ctrl+digit", SDL_SCANCODE_1, KMOD_LCTRL, KeyPress::kNone, {}},
+      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kNone, {}},
+      {"modifier alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyPress::kNone, {}},
       // Full screen is the window's business: never a key.
       {"F11", SDL_SCANCODE_F11, KMOD_NONE, KeyPress::kToggleFullscreen, {}},
       {"Alt+Enter", SDL_SCANCODE_RETURN, KMOD_LALT, KeyPress::kToggleFullscreen, {}},
@@ -73,7 +73,7 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"shifted F2", SDL_SCANCODE_F2, KMOD_LSHIFT, KeyPress::kToggleColours, {}},
   };
   for (const PressCase& c : cases) {
-    const KeyPressMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
+    const KeyMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
     EXPECT_EQ(meaning.kind, c.kind) << c.name;
     if (c.kind == KeyPress::kKey) {
       EXPECT_EQ(meaning.key, c.key)

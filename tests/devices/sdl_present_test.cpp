@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/letterbox.h"
-#include "devices/sdl/palette_conversion.h"
+#include "devices/palette_conversion.h"
 #include "devices/sdl/sdl_device.h"
 #include "devices/sdl/window_picture.h"
 #include "ui/platform/key_buffer.h"
@@ -44,16 +44,15 @@ uint32_t Colour(const platform::Frame& frame, int x, int y) {
   return Xrgb(frame.colors[frame.pixels[static_cast<size_t>(y) * kW + x] & 15]);
 }
 
-TEST(SdlPaletteConversion, RowsComeOutInDisplayedColoursOnceOrTwice) {
+TEST(PaletteConversion, RowsComeOutInDisplayedColoursOnceOrTwice) {
   const auto frame = PatternFrame();
-  PaletteWords words{};
-  for (int i = 0; i < 16; ++i) words[i] = Xrgb(frame->colors[i]);
+  const platform::PaletteWords words = platform::PaletteWordsOf(frame->colors, Xrgb);
   // Past the row's end the output stays untouched.
   constexpr uint32_t kUntouched = 0x12345678u;
   std::vector<uint32_t> once(kW + 1, kUntouched), twice(2 * kW + 1, kUntouched);
   for (int y : {0, 1, 479}) {
-    ConvertRow(frame->pixels.data() + y * kW, words, once.data());
-    ConvertRowDoubled(frame->pixels.data() + y * kW, words, twice.data());
+    platform::ConvertRow(frame->pixels.data() + y * kW, words, once.data());
+    platform::ConvertRowDoubled(frame->pixels.data() + y * kW, words, twice.data());
     for (int x = 0; x < kW; ++x) {
       ASSERT_EQ(once[x], Colour(*frame, x, y)) << x << "," << y;
       ASSERT_EQ(twice[2 * x], Colour(*frame, x, y)) << x << "," << y;

@@ -16,17 +16,17 @@ struct KeyCase {
   const char* code;
   int typed;
   int modifiers;
-  WebKeyMeaning meaning;
+  KeyMeaning meaning;
 };
 
-constexpr WebKeyMeaning Plain(int code) {
-  return {WebKeyPress::kKey, platform::DosKey{false, static_cast<uint8_t>(code)}};
+constexpr KeyMeaning Plain(int code) {
+  return {KeyPress::kKey, platform::DosKey{false, static_cast<uint8_t>(code)}};
 }
-constexpr WebKeyMeaning Extended(int scan) {
-  return {WebKeyPress::kKey, platform::DosKey{true, static_cast<uint8_t>(scan)}};
+constexpr KeyMeaning Extended(int scan) {
+  return {KeyPress::kKey, platform::DosKey{true, static_cast<uint8_t>(scan)}};
 }
-constexpr WebKeyMeaning kNotOurs{};
-constexpr WebKeyMeaning kFullscreen{WebKeyPress::kToggleFullscreen, {}};
+constexpr KeyMeaning kNotOurs{};
+constexpr KeyMeaning kFullscreen{KeyPress::kToggleFullscreen, {}};
 
 TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
   const KeyCase cases[] = {
@@ -36,7 +36,7 @@ TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
       {"Alt+Enter", "Enter", 0, kAltHeld, kFullscreen},
       {"Esc", "Escape", 0, 0, Plain(keys::kEscape)},
       {"F1", "F1", 0, 0, Extended(keys::kF1)},
-      {"F2 switches the colours", "F2", 0, 0, WebKeyMeaning{WebKeyPress::kToggleColours, {}}},
+      {"F2 switches the colours", "F2", 0, 0, KeyMeaning{KeyPress::kToggleColours, {}}},
       {"Shift+F2", "F2", 0, kShiftHeld, kNotOurs},
       {"Up", "ArrowUp", 0, 0, Extended(keys::kUp)},
       {"Down", "ArrowDown", 0, 0, Extended(keys::kDown)},
@@ -88,9 +88,9 @@ TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
       {"Shift alone", "ShiftLeft", 0, kShiftHeld, kNotOurs},
   };
   for (const KeyCase& c : cases) {
-    const WebKeyMeaning got = TranslateWebKey(c.code, c.typed, c.modifiers);
+    const KeyMeaning got = TranslateWebKey(c.code, c.typed, c.modifiers);
     EXPECT_EQ(got.kind, c.meaning.kind) << c.name;
-    if (c.meaning.kind == WebKeyPress::kKey) {
+    if (c.meaning.kind == KeyPress::kKey) {
       EXPECT_EQ(got.key, c.meaning.key) << c.name;
     }
   }
@@ -103,13 +103,13 @@ TEST(WebKeys, AnAutoRepeatIsTheSameKeyMarkedAsARepeat) {
       {"not ours", "F5", 0, 0, {}},         {"full screen", "Enter", 0, kAltHeld, {}},
   };
   for (const KeyCase& c : cases) {
-    const WebKeyMeaning press = TranslateWebKey(c.code, c.typed, c.modifiers);
-    const WebKeyMeaning repeat = TranslateWebKey(c.code, c.typed, c.modifiers | kAutoRepeat);
+    const KeyMeaning press = TranslateWebKey(c.code, c.typed, c.modifiers);
+    const KeyMeaning repeat = TranslateWebKey(c.code, c.typed, c.modifiers | kAutoRepeat);
     EXPECT_FALSE(press.key.repeat) << c.name;
     EXPECT_EQ(repeat.kind, press.kind) << c.name;
     EXPECT_EQ(repeat.key.code, press.key.code) << c.name;
     EXPECT_EQ(repeat.key.extended, press.key.extended) << c.name;
-    EXPECT_EQ(repeat.key.repeat, press.kind == WebKeyPress::kKey) << c.name;
+    EXPECT_EQ(repeat.key.repeat, press.kind == KeyPress::kKey) << c.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "devices/headless/atomic_file.h"
+#include "devices/palette_conversion.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/display_colours.h"
 
@@ -94,14 +95,21 @@ void HeadlessDevice::SetTimeOfDay(const platform::TimeOfDay& t) {
 std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
   std::vector<uint8_t> rgb;
   if (frame_ == nullptr) return rgb;
-  rgb.resize(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3);
+  constexpr int kW = platform::kScreenWidth;
+  rgb.resize(static_cast<size_t>(kW) * platform::kScreenHeight * 3);
+  const platform::PaletteWords words =
+      platform::PaletteWordsOf(platform::ShownColours(*frame_), [](platform::Rgb c) {
+        return uint32_t{c.r} | (uint32_t{c.g} << 8) | (uint32_t{c.b} << 16);
+      });
+  std::array<uint32_t, kW> row{};
   size_t out = 0;
-  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(*frame_);
-  for (uint8_t index : frame_->pixels) {
-    const platform::Rgb c = colours[index & 15];
-    rgb[out++] = c.r;
-    rgb[out++] = c.g;
-    rgb[out++] = c.b;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    platform::ConvertRow(frame_->pixels.data() + static_cast<size_t>(y) * kW, words, row.data());
+    for (const uint32_t word : row) {
+      rgb[out++] = static_cast<uint8_t>(word);
+      rgb[out++] = static_cast<uint8_t>(word >> 8);
+      rgb[out++] = static_cast<uint8_t>(word >> 16);
+    }
   }
   return rgb;
 }

@@ -1,8 +1,8 @@
 // The headless device: the test bed and the engine of thermo-script. Nothing here sleeps.
 //
 // How it does each part of the Device contract:
-// - display: the frame is kept, never shown; a snapshot converts it through its palette into the
-//   picture as the user would see it, without the pointer;
+// - display: the frame is kept, never shown; a snapshot converts it through its palette
+//   (palette_conversion.h) into the picture as the user would see it, without the pointer;
 // - input: the input poll advances the clock by one poll slot and calls the input hook, through
 //   which tests and the script runner push keys into the platform's key buffer and set its mouse
 //   model;

@@ -7,13 +7,11 @@
 namespace sdl {
 
 namespace keys = platform::keys;
+using platform::Deliver;
+using platform::Extended;
+using platform::Plain;
 
 namespace {
-
-constexpr platform::DosKey Plain(int code) { return platform::DosKey{false, static_cast<uint8_t>(code)}; }
-constexpr platform::DosKey Extended(int scan) { return platform::DosKey{true, static_cast<uint8_t>(scan)}; }
-
-KeyPressMeaning Deliver(platform::DosKey key) { return KeyPressMeaning{KeyPress::kKey, key}; }
 
 // The navigation block and, with Num Lock off, the keypad keys that double as it.
 bool NavigationKey(SDL_Scancode scancode, bool num_lock, platform::DosKey* key) {
@@ -45,16 +43,16 @@ bool NavigationKey(SDL_Scancode scancode, bool num_lock, platform::DosKey* key) 
 
 }  // namespace
 
-KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
+KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   const bool alt = (modifiers & KMOD_ALT) != 0;
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
 
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
-    return KeyPressMeaning{KeyPress::kToggleFullscreen, {}};
+    return platform::kFullscreenToggle;
   }
-  if (scancode == SDL_SCANCODE_F2) return KeyPressMeaning{KeyPress::kToggleColours, {}};
+  if (scancode == SDL_SCANCODE_F2) return platform::kColoursToggle;
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:
@@ -75,7 +73,7 @@ KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   if (ctrl && !alt && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     return Deliver(Plain(1 + (scancode - SDL_SCANCODE_A)));
   }
-  return KeyPressMeaning{};
+  return KeyMeaning{};
 }
 
 void PushTypedText(std::string_view utf8, bool repeat, platform::KeyBuffer& fifo) {

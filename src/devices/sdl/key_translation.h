@@ -10,23 +10,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "devices/key_meaning.h"
 #include "ui/platform/key_buffer.h"
 
 namespace sdl {
 
-// What a key press means: a key for the program, the full-screen toggle or the switch between
-// the documented and the projector colours (neither delivered), or nothing here (the character,
-// if any, comes with the text input that follows).
-enum class KeyPress { kNothing, kKey, kToggleFullscreen, kToggleColours };
-
-struct KeyPressMeaning {
-  KeyPress kind = KeyPress::kNothing;
-  platform::DosKey key;
-};
+using platform::KeyMeaning;
+using platform::KeyPress;
 
 // Translates a key press (or an auto-repeat of one) from its scancode and modifier state
-// (SDL_Keymod bits).
-KeyPressMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
+// (SDL_Keymod bits). A key that types a character means nothing here: its code comes with the
+// text input that follows.
+KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers);
 
 // Pushes the printable ASCII characters of a UTF-8 text input event, one key each, marked as
 // auto-repeats when the key press that typed them was one; other characters have no DOS code

@@ -195,7 +195,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       needs_render_ = true;  // the window's contents may be lost
       break;
     case SDL_KEYDOWN: {
-      const KeyPressMeaning meaning =
+      const KeyMeaning meaning =
           TranslateKeyPress(event.key.keysym.scancode, event.key.keysym.mod);
       if (meaning.kind == KeyPress::kToggleFullscreen) {
         if (event.key.repeat == 0) {

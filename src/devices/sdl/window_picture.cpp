@@ -71,10 +71,8 @@ void WindowPicture::Layout(SDL_Surface* target) {
 
 void WindowPicture::TakeColours(const platform::Frame& frame, const SDL_PixelFormat* format) {
   const std::array<platform::Rgb, 16>& colours = platform::ShownColours(frame);
-  for (size_t i = 0; i < words_.size(); ++i) {
-    const platform::Rgb c = colours[i];
-    words_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
-  }
+  words_ = platform::PaletteWordsOf(
+      colours, [format](platform::Rgb c) { return SDL_MapRGB(format, c.r, c.g, c.b); });
   shown_->colors = colours;
 }
 
@@ -136,11 +134,11 @@ void WindowPicture::PaintRow(int row, SDL_Surface* target) {
   uint32_t* out = TargetRow(target, place_.y + first) + place_.x;
   const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
   if (place_.w == kW) {
-    ConvertRow(indices, words_, out);
+    platform::ConvertRow(indices, words_, out);
   } else if (place_.w == 2 * kW) {
-    ConvertRowDoubled(indices, words_, out);
+    platform::ConvertRowDoubled(indices, words_, out);
   } else {
-    ConvertRow(indices, words_, line_.data());
+    platform::ConvertRow(indices, words_, line_.data());
     for (int x = 0; x < place_.w; ++x) {
       out[x] = line_[static_cast<size_t>(column_source_[static_cast<size_t>(x)])];
     }

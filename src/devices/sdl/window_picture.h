@@ -19,7 +19,7 @@
 
 #include "ui/platform/device.h"
 #include "devices/letterbox.h"
-#include "devices/sdl/palette_conversion.h"
+#include "devices/palette_conversion.h"
 
 namespace sdl {
 
@@ -65,7 +65,7 @@ class WindowPicture {
   std::array<int, platform::kScreenHeight + 1> row_start_{};
   std::vector<int> column_source_;  // picture column shown in each target column
   std::vector<uint32_t> line_;      // one converted picture row, for sizes not a whole multiple
-  PaletteWords words_{};
+  platform::PaletteWords words_{};
   uint32_t arrow_outline_ = 0, arrow_fill_ = 0;
   PointerState pointer_drawn_;
   std::array<bool, platform::kScreenHeight> dirty_{};

@@ -11,6 +11,7 @@
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/mouse_model.h"
 #include "devices/letterbox.h"
+#include "devices/palette_conversion.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
 #include "ui/platform/display_colours.h"
@@ -52,16 +53,6 @@ constexpr const auto& kArrowRows = platform::kPointerArrowRows;
 // One canvas pixel: R, G, B, A bytes in memory order, as ImageData holds them.
 constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   return uint32_t{r} | (uint32_t{g} << 8) | (uint32_t{b} << 16) | (uint32_t{a} << 24);
-}
-
-void ConvertFrameToRgba(const platform::Frame& frame, uint32_t* out) {
-  std::array<uint32_t, 16> words;
-  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(frame);
-  for (int i = 0; i < 16; ++i) {
-    const platform::Rgb c = colours[i];
-    words[i] = Rgba(c.r, c.g, c.b, 255);
-  }
-  for (uint8_t index : frame.pixels) *out++ = words[index & 15];
 }
 
 // Compared eight bytes at a time: done before every yield, and the byte-wise memcmp of the
@@ -132,7 +123,11 @@ void WebDevice::CloseDisplay() {
 void WebDevice::Present() {
   if (frame_ == nullptr || !page_open_) return;
   if (!shown_valid_ || !SameFrame(*frame_, *shown_)) {
-    ConvertFrameToRgba(*frame_, rgba_.data());
+    platform::ConvertFrame(
+        *frame_,
+        platform::PaletteWordsOf(platform::ShownColours(*frame_),
+                                 [](platform::Rgb c) { return Rgba(c.r, c.g, c.b, 255); }),
+        rgba_.data());
     thermo_web_present(rgba_.data());
     *shown_ = *frame_;
     shown_->colors = platform::ShownColours(*frame_);
@@ -163,9 +158,9 @@ void WebDevice::YieldFrame(bool may_idle) {
 int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
   last_activity_us_ = NowUs();
   ++input_events_;
-  const WebKeyMeaning meaning = TranslateWebKey(code, typed, modifiers);
+  const KeyMeaning meaning = TranslateWebKey(code, typed, modifiers);
   // A key arriving when the buffer is full is dropped, but it was still the program's key.
-  if (meaning.kind == WebKeyPress::kKey) platform::Keys().Push(meaning.key);
+  if (meaning.kind == KeyPress::kKey) platform::Keys().Push(meaning.key);
   return static_cast<int>(meaning.kind);
 }
 

@@ -45,7 +45,7 @@ class WebDevice : public platform::Device {
   WebDevice& operator=(const WebDevice&) = delete;
 
   // --- Events from the page (called by the listeners while the program is yielding) ---
-  // Returns what the press meant (a WebKeyPress value), so the page knows whether to keep the
+  // Returns what the press meant (a KeyPress value), so the page knows whether to keep the
   // key from the browser.
   int KeyDown(const char* code, int typed, int modifiers);
   // A mouse or touch position in canvas units, with the canvas's size in the same units (0 when

@@ -5,17 +5,11 @@
 namespace web {
 
 namespace keys = platform::keys;
+using platform::Deliver;
+using platform::Extended;
+using platform::Plain;
 
 namespace {
-
-constexpr platform::DosKey Plain(int code) {
-  return platform::DosKey{false, static_cast<uint8_t>(code)};
-}
-constexpr platform::DosKey Extended(int scan) {
-  return platform::DosKey{true, static_cast<uint8_t>(scan)};
-}
-
-WebKeyMeaning Deliver(platform::DosKey key) { return WebKeyMeaning{WebKeyPress::kKey, key}; }
 
 // The cursor keys the controls read, and the keypad keys that double as them when they type no
 // digit (Num Lock off). Home, End, Ins and Del are read by no control, so they stay the
@@ -45,35 +39,35 @@ bool CursorKey(std::string_view code, bool typed_something, platform::DosKey* ke
 // colours) and Alt+Enter (full screen) are the page's. Every other key, and every Alt, Ctrl or
 // Meta combination but Ctrl+S, keeps what the browser does with it (F5 reloads, Ctrl+L and
 // Alt+D reach the address bar, Tab moves between the page's controls).
-WebKeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
+KeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
   const bool shift = (modifiers & kShiftHeld) != 0;
   const bool ctrl = (modifiers & kCtrlHeld) != 0;
   const bool alt = (modifiers & kAltHeld) != 0;
-  if ((modifiers & kMetaHeld) != 0) return WebKeyMeaning{};
+  if ((modifiers & kMetaHeld) != 0) return KeyMeaning{};
 
   const bool types_ascii = typed >= 32 && typed < 127;
   const bool enter = code == "Enter" || code == "NumpadEnter";
   // Ctrl+Alt is AltGr on some layouts: what it types is the program's, nothing else is.
-  if (ctrl && alt) return types_ascii ? Deliver(Plain(typed)) : WebKeyMeaning{};
-  if (alt) return enter ? WebKeyMeaning{WebKeyPress::kToggleFullscreen, {}} : WebKeyMeaning{};
+  if (ctrl && alt) return types_ascii ? Deliver(Plain(typed)) : KeyMeaning{};
+  if (alt) return enter ? platform::kFullscreenToggle : KeyMeaning{};
   // Ctrl+S by the key's place, as on the desktop.
-  if (ctrl) return code == "KeyS" && !shift ? Deliver(Plain(keys::kCtrlS)) : WebKeyMeaning{};
+  if (ctrl) return code == "KeyS" && !shift ? Deliver(Plain(keys::kCtrlS)) : KeyMeaning{};
 
   if (enter) return Deliver(Plain(keys::kEnter));
   if (code == "Escape") return Deliver(Plain(keys::kEscape));
   if (code == "F1" && !shift) return Deliver(Extended(keys::kF1));
-  if (code == "F2" && !shift) return WebKeyMeaning{WebKeyPress::kToggleColours, {}};
+  if (code == "F2" && !shift) return platform::kColoursToggle;
   platform::DosKey cursor;
   if (CursorKey(code, typed != 0, &cursor)) return Deliver(cursor);
   if (types_ascii) return Deliver(Plain(typed));
-  return WebKeyMeaning{};
+  return KeyMeaning{};
 }
 
 }  // namespace
 
-WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
-  WebKeyMeaning meaning = TranslatePress(code, typed, modifiers & ~kAutoRepeat);
-  meaning.key.repeat = meaning.kind == WebKeyPress::kKey && (modifiers & kAutoRepeat) != 0;
+KeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers) {
+  KeyMeaning meaning = TranslatePress(code, typed, modifiers & ~kAutoRepeat);
+  meaning.key.repeat = meaning.kind == KeyPress::kKey && (modifiers & kAutoRepeat) != 0;
   return meaning;
 }
 

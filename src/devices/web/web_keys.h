@@ -10,11 +10,14 @@
 
 #include <string_view>
 
+#include "devices/key_meaning.h"
 #include "ui/platform/key_buffer.h"
 
 namespace web {
 
 using platform::DosKey;
+using platform::KeyMeaning;
+using platform::KeyPress;
 
 // Modifier bits the page sends with each key press.
 inline constexpr int kShiftHeld = 1;
@@ -24,20 +27,10 @@ inline constexpr int kMetaHeld = 8;
 // Not a modifier: the press is the keyboard's auto-repeat of a key held down (KeyboardEvent.repeat).
 inline constexpr int kAutoRepeat = 16;
 
-// What a key press means: a key for the program, the full-screen toggle or the switch between
-// the standard and the projector colours (neither delivered), or nothing for the program (the
-// browser keeps its default action). The page acts on the two switches.
-enum class WebKeyPress { kNotOurs, kKey, kToggleFullscreen, kToggleColours };
-
-struct WebKeyMeaning {
-  WebKeyPress kind = WebKeyPress::kNotOurs;
-  platform::DosKey key;
-  bool operator==(const WebKeyMeaning&) const = default;
-};
-
 // code: KeyboardEvent.code ("KeyA", "ArrowUp", "Numpad7", ...); typed: the character the press
 // types (KeyboardEvent.key when it is one UTF-16 unit), 0 when it types none; modifiers: the
-// k...Held bits and kAutoRepeat, which marks the key delivered as a repeat.
-WebKeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers);
+// k...Held bits and kAutoRepeat, which marks the key delivered as a repeat. A press that means
+// nothing for the program keeps the browser's default action.
+KeyMeaning TranslateWebKey(std::string_view code, int typed, int modifiers);
 
 }  // namespace web

@@ -1,4 +1,4 @@
-#include "devices/sdl/palette_conversion.h"
+#include "devices/palette_conversion.h"
 
 #include <bit>
 #include <cstring>
@@ -10,11 +10,11 @@
 #define THERMO_BYTE_SHUFFLE 1
 #endif
 
-namespace sdl {
+namespace platform {
 
 namespace {
 
-constexpr int kW = platform::kScreenWidth;
+constexpr int kW = kScreenWidth;
 static_assert(kW % 16 == 0);
 
 // A look-up of 16 words per pixel, eight indices loaded at a time into a local word so that the
@@ -93,4 +93,11 @@ void ConvertRowDoubled(const uint8_t* indices, const PaletteWords& words, uint32
   ConvertRowPlain<2>(indices, words, out);
 }
 
-}  // namespace sdl
+void ConvertFrame(const Frame& frame, const PaletteWords& words, uint32_t* out) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    ConvertRow(frame.pixels.data() + static_cast<std::size_t>(y) * kW, words,
+               out + static_cast<std::size_t>(y) * kW);
+  }
+}
+
+}  // namespace platform
