@@ -1,9 +1,11 @@
 // The cost of presenting one frame on the desktop, against a plain copy of the same pixels.
 //
-// BM_Present/N: the window's present path (changed rows found, palette applied, picture scaled
-// N times, pointer drawn) into a software surface of 640N x 480N, every row changed each time;
-// only the hand-over to the window system is left out. BM_FrameCopy/N: a memcpy of that
-// surface's bytes, the least any present of the whole picture could cost.
+// BM_Present/W/H: the window's present path (changed rows found, palette applied, picture
+// scaled, pointer drawn) into a software surface of W x H, every row changed each time; only
+// the hand-over to the window system is left out. The sizes are whole multiples (640x480 up to
+// 2560x1920) and the filtered sizes between them (1000x750, and 1024x768: full screen on a
+// 1366x768 display). BM_FrameCopy/W/H: a memcpy of that surface's bytes, the least any present
+// of the whole picture could cost.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -33,8 +35,21 @@ std::unique_ptr<platform::Frame> MenuLikeFrame(int phase) {
   return frame;
 }
 
-SDL_Surface* Target(int scale) {
-  return SDL_CreateRGBSurfaceWithFormat(0, kW * scale, kH * scale, 32, SDL_PIXELFORMAT_XRGB8888);
+SDL_Surface* Target(const benchmark::State& state) {
+  return SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
+                                        static_cast<int>(state.range(1)), 32,
+                                        SDL_PIXELFORMAT_XRGB8888);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const auto& size : {std::vector<int64_t>{640, 480},
+                           {1280, 960},
+                           {1920, 1440},
+                           {2560, 1920},
+                           {1000, 750},
+                           {1024, 768}}) {
+    b->Args(size);
+  }
 }
 
 void BM_PaletteConversion(benchmark::State& state) {
@@ -53,11 +68,9 @@ void BM_PaletteConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteConversion)->Unit(benchmark::kMicrosecond);
 
-// Argument: the whole multiple the picture is shown at (2 = a 1280x960 window).
 void BM_Present(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
   const std::unique_ptr<platform::Frame> frames[2] = {MenuLikeFrame(0), MenuLikeFrame(1)};
-  SDL_Surface* target = Target(scale);
+  SDL_Surface* target = Target(state);
   if (target == nullptr) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -74,11 +87,10 @@ void BM_Present(benchmark::State& state) {
   }
   SDL_FreeSurface(target);
 }
-BENCHMARK(BM_Present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopy(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  SDL_Surface* target = Target(scale);
+  SDL_Surface* target = Target(state);
   if (target == nullptr) {
     state.SkipWithError(SDL_GetError());
     return;
@@ -94,7 +106,7 @@ void BM_FrameCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
   SDL_FreeSurface(target);
 }
-BENCHMARK(BM_FrameCopy)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopy)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

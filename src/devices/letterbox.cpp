@@ -20,10 +20,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-int LargestWholeMultiple(int width, int height) {
-  return std::max(1, std::min(width / kW, height / kH));
-}
-
 PicturePlace FitPicture(int area_w, int area_h) {
   if (area_w <= 0 || area_h <= 0) return PicturePlace{0, 0, kW, kH};
   PicturePlace place;
@@ -38,6 +34,15 @@ PicturePlace FitPicture(int area_w, int area_h) {
   place.x = (area_w - place.w) / 2;
   place.y = (area_h - place.h) / 2;
   return place;
+}
+
+PicturePlace PlacePicture(int area_w, int area_h) {
+  const PicturePlace fit = FitPicture(area_w, area_h);
+  if (area_w <= 0 || area_h <= 0) return fit;
+  const int multiple = std::min(area_w / kW, area_h / kH);
+  if (multiple < 1 || multiple * kH * 100 < kWholeMultipleShare * fit.h) return fit;
+  return PicturePlace{(area_w - multiple * kW) / 2, (area_h - multiple * kH) / 2, multiple * kW,
+                      multiple * kH};
 }
 
 Point AreaToPicture(const PicturePlace& place, int x, int y) {

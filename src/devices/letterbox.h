@@ -1,6 +1,6 @@
-// Where the 640x480 picture sits in a window: window sizes as whole multiples of the picture, the
-// picture fitted into any area with 4:3 kept and centred (black borders around it), and the
-// mapping between points of the area and picture pixels both ways.
+// Where the 640x480 picture sits in a window: the picture fitted into any area with 4:3 kept and
+// centred (black borders around it), at a whole multiple of its size where one fills the area
+// nearly as well, and the mapping between points of the area and picture pixels both ways.
 //
 // An "area" is measured in whatever unit its size is given in: window coordinates for the mouse,
 // drawable pixels for rendering (they differ on high-DPI displays; the proportions do not).
@@ -18,12 +18,18 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
-// The largest whole multiple of 640x480 that fits inside width x height; 1 when even 640x480
-// does not fit.
-int LargestWholeMultiple(int width, int height);
-
 // The picture as large as fits in area_w x area_h with 4:3 kept, centred.
 PicturePlace FitPicture(int area_w, int area_h);
+
+// A whole multiple of the picture shown as it is, pixel for pixel, wherever it is at least this
+// share (in per cent) of the height of the largest 4:3 area: it is sharper than any filtered
+// size and loses little. Below that the picture fills the largest area, filtered.
+inline constexpr int kWholeMultipleShare = 85;
+
+// Where the picture is shown in area_w x area_h, centred: the largest whole multiple of its
+// size that fits, when that is at least kWholeMultipleShare % of FitPicture's height, else
+// FitPicture itself.
+PicturePlace PlacePicture(int area_w, int area_h);
 
 // The picture pixel under point (x, y) of the area. Points in the borders give pixels outside
 // 0..639 x 0..479; the caller clamps.

@@ -63,9 +63,19 @@ __attribute__((target("ssse3"))) void ConvertRowShuffled(const uint8_t* indices,
     for (const __m128i quad : quads) {
       if constexpr (kCopies == 1) {
         _mm_storeu_si128(target++, quad);
-      } else {
+      } else if constexpr (kCopies == 2) {
         _mm_storeu_si128(target++, _mm_unpacklo_epi32(quad, quad));
         _mm_storeu_si128(target++, _mm_unpackhi_epi32(quad, quad));
+      } else if constexpr (kCopies == 3) {  // a a a b, b b c c, c d d d
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0x40));
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0xA5));
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0xFE));
+      } else {
+        static_assert(kCopies == 4);
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0x00));
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0x55));
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0xAA));
+        _mm_storeu_si128(target++, _mm_shuffle_epi32(quad, 0xFF));
       }
     }
   }
@@ -80,17 +90,27 @@ const bool kHaveShuffle = [] {
 }  // namespace
 
 void ConvertRow(const uint8_t* indices, const PaletteWords& words, uint32_t* out) {
-#if THERMO_BYTE_SHUFFLE
-  if (kHaveShuffle) return ConvertRowShuffled<1>(indices, words, out);
-#endif
-  ConvertRowPlain<1>(indices, words, out);
+  ConvertRowRepeated(indices, words, 1, out);
 }
 
-void ConvertRowDoubled(const uint8_t* indices, const PaletteWords& words, uint32_t* out) {
+void ConvertRowRepeated(const uint8_t* indices, const PaletteWords& words, int copies,
+                        uint32_t* out) {
 #if THERMO_BYTE_SHUFFLE
-  if (kHaveShuffle) return ConvertRowShuffled<2>(indices, words, out);
+  if (kHaveShuffle) {
+    switch (copies) {
+      case 1: return ConvertRowShuffled<1>(indices, words, out);
+      case 2: return ConvertRowShuffled<2>(indices, words, out);
+      case 3: return ConvertRowShuffled<3>(indices, words, out);
+      default: return ConvertRowShuffled<4>(indices, words, out);
+    }
+  }
 #endif
-  ConvertRowPlain<2>(indices, words, out);
+  switch (copies) {
+    case 1: return ConvertRowPlain<1>(indices, words, out);
+    case 2: return ConvertRowPlain<2>(indices, words, out);
+    case 3: return ConvertRowPlain<3>(indices, words, out);
+    default: return ConvertRowPlain<4>(indices, words, out);
+  }
 }
 
 void ConvertFrame(const Frame& frame, const PaletteWords& words, uint32_t* out) {

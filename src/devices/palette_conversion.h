@@ -25,8 +25,13 @@ PaletteWords PaletteWordsOf(const std::array<Rgb, 16>& colors, Pack pack) {
 // One framebuffer row (640 indices) into 640 pixels.
 void ConvertRow(const uint8_t* indices, const PaletteWords& words, uint32_t* out);
 
-// One framebuffer row into 1280 pixels, each index twice (the picture at twice its size).
-void ConvertRowDoubled(const uint8_t* indices, const PaletteWords& words, uint32_t* out);
+// The largest whole multiple with a converter of its own; larger ones go through ConvertRow.
+inline constexpr int kMostRepeats = 4;
+
+// One framebuffer row into 640 * copies pixels, each index `copies` times side by side (the
+// picture at a whole multiple of its size); copies is 1 to kMostRepeats.
+void ConvertRowRepeated(const uint8_t* indices, const PaletteWords& words, int copies,
+                        uint32_t* out);
 
 // The whole frame, row after row, into 640x480 pixels.
 void ConvertFrame(const Frame& frame, const PaletteWords& words, uint32_t* out);

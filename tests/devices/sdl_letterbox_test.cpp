@@ -2,22 +2,44 @@
 #include <gtest/gtest.h>
 
 #include "devices/letterbox.h"
+#include "devices/sdl/desktop_window.h"
 
 namespace sdl {
 namespace {
 
-TEST(SdlWindowSize, LargestWholeMultipleThatFitsTheDesktop) {
+TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) {
   struct Case {
-    int w, h, multiple;
+    int w, h;
+    platform::PicturePlace place;
   } cases[] = {
-      {1920, 1040, 2},  // full HD less a task bar
-      {1280, 1024, 2}, {1280, 960, 2}, {1280, 959, 1}, {1279, 960, 1}, {2560, 1440, 3},
-      {3840, 2160, 4}, {1366, 768, 1}, {640, 480, 1},  {600, 400, 1},  // smaller than the picture:
-                                                                       // still one
-      {5120, 1440, 3},  // very wide: the height decides
+      {640, 480, {0, 0, 640, 480}},          {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}},    // 960 of 1080: 89 %, sharp
+      {1920, 1440, {0, 0, 1920, 1440}},      {2560, 1440, {320, 0, 1920, 1440}},
+      {3840, 2160, {640, 120, 2560, 1920}},  // 4K: four times, 89 %
+      {700, 520, {30, 20, 640, 480}},        // 480 of 520: 92 %
+      {1366, 768, {171, 0, 1024, 768}},      // 480 of 768 is 62 %: filtered to the height
+      {1280, 800, {106, 0, 1067, 800}},      {1000, 750, {0, 0, 1000, 750}},
+      {1279, 1100, {0, 70, 1279, 959}},      // just short of twice: 480 of 959 is 50 %
+      {1300, 1126, {10, 83, 1280, 960}},     // 960 of 975: 98 %
+      {600, 400, {33, 0, 533, 400}},         // smaller than the picture: fitted
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::LargestWholeMultiple(c.w, c.h), c.multiple) << c.w << "x" << c.h;
+    EXPECT_EQ(platform::PlacePicture(c.w, c.h), c.place) << c.w << "x" << c.h;
+  }
+}
+
+TEST(SdlWindowSize, OpensAtThePicturesPlaceInTheFreeDesktopAndNeverBelowItsOwnSize) {
+  struct Case {
+    int free_w, free_h, w, h;
+  } cases[] = {
+      {1366, 738, 984, 738},    // 1366x768 less a frame of 30
+      {1920, 1010, 1280, 960},  // full HD less a task bar and a frame: twice, sharp
+      {1280, 994, 1280, 960},   {1276, 994, 1276, 957}, {2560, 1410, 1880, 1410},
+      {800, 570, 760, 570},     {600, 400, 640, 480},   {0, 0, 640, 480},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpeningWindowSize(c.free_w, c.free_h), (platform::Point{c.w, c.h}))
+        << c.free_w << "x" << c.free_h;
   }
 }
 
@@ -47,12 +69,15 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
       {1280, 960, 2, 3, {1, 1}},
       {1280, 960, 1279, 959, {639, 479}},
       {640, 480, 123, 456, {123, 456}},
-      // Letterboxed 1000x500 (picture 667 wide from x = 166): border points fall outside.
-      {1000, 500, 165, 0, {-1, 0}},
-      {1000, 500, 166, 0, {0, 0}},
-      {1000, 500, 832, 499, {639, 479}},
-      {1000, 500, 833, 250, {640, 240}},
-      {1000, 500, 0, 250, {-159, 240}},
+      // Letterboxed 1400x700 (picture 933 wide from x = 233): border points fall outside.
+      {1400, 700, 232, 0, {-1, 0}},
+      {1400, 700, 233, 0, {0, 0}},
+      {1400, 700, 1165, 699, {639, 479}},
+      {1400, 700, 1166, 350, {640, 240}},
+      {1400, 700, 0, 350, {-160, 240}},
+      // Twice the picture centred in 1300x1126 (from 10, 83).
+      {1300, 1126, 10, 83, {0, 0}},
+      {1300, 1126, 1289, 1042, {639, 479}},
       // Three window pixels for every picture pixel, then three for every two.
       {1920, 1440, 2, 2, {0, 0}},
       {1920, 1440, 3, 3, {1, 1}},
@@ -61,17 +86,17 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
       {960, 720, 959, 719, {639, 479}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::AreaToPicture(platform::FitPicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
+    EXPECT_EQ(platform::AreaToPicture(platform::PlacePicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
         << c.area_w << "x" << c.area_h << " at " << c.x << "," << c.y;
   }
 }
 
 TEST(SdlLetterbox, PicturePixelsMapToWindowPointsThatMapBack) {
   // Warping the system pointer relies on this: the pointer put at a pixel reads as that pixel.
-  const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 800}, {1920, 1080},
+  const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 800}, {1920, 1080}, {1366, 768},
                           {2560, 1600}, {1281, 961}, {700, 1400}};
   for (const auto& size : sizes) {
-    const platform::PicturePlace place = platform::FitPicture(size[0], size[1]);
+    const platform::PicturePlace place = platform::PlacePicture(size[0], size[1]);
     for (int py = 0; py < 480; py += 7) {
       for (int px = 0; px < 640; px += 3) {
         const platform::Point at = platform::PictureToArea(place, px, py);

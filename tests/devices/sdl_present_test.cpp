@@ -1,15 +1,19 @@
-// The desktop device's pieces that need no window: the palette applied to rows, the picture
-// painted into a surface at every size with only what changed painted again, and a device that
-// opens nothing until the display is opened.
+// The desktop device's pieces that need no window: the palette applied to rows, the area filter
+// for sizes between whole multiples, the picture painted into a surface at every size with only
+// what changed painted again, and a device that opens nothing until the display is opened.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "devices/letterbox.h"
 #include "devices/palette_conversion.h"
+#include "devices/sdl/picture_filter.h"
 #include "devices/sdl/sdl_device.h"
 #include "devices/sdl/window_picture.h"
 #include "ui/platform/key_buffer.h"
@@ -44,23 +48,113 @@ uint32_t Colour(const platform::Frame& frame, int x, int y) {
   return Xrgb(frame.colors[frame.pixels[static_cast<size_t>(y) * kW + x] & 15]);
 }
 
-TEST(PaletteConversion, RowsComeOutInDisplayedColoursOnceOrTwice) {
+TEST(PaletteConversion, RowsComeOutInDisplayedColoursRepeatedOneToFourTimes) {
   const auto frame = PatternFrame();
   const platform::PaletteWords words = platform::PaletteWordsOf(frame->colors, Xrgb);
   // Past the row's end the output stays untouched.
   constexpr uint32_t kUntouched = 0x12345678u;
-  std::vector<uint32_t> once(kW + 1, kUntouched), twice(2 * kW + 1, kUntouched);
-  for (int y : {0, 1, 479}) {
-    platform::ConvertRow(frame->pixels.data() + y * kW, words, once.data());
-    platform::ConvertRowDoubled(frame->pixels.data() + y * kW, words, twice.data());
-    for (int x = 0; x < kW; ++x) {
-      ASSERT_EQ(once[x], Colour(*frame, x, y)) << x << "," << y;
-      ASSERT_EQ(twice[2 * x], Colour(*frame, x, y)) << x << "," << y;
-      ASSERT_EQ(twice[2 * x + 1], Colour(*frame, x, y)) << x << "," << y;
+  for (int copies = 1; copies <= platform::kMostRepeats; ++copies) {
+    std::vector<uint32_t> out(static_cast<size_t>(copies * kW + 1), kUntouched);
+    for (int y : {0, 1, 479}) {
+      if (copies == 1) {
+        platform::ConvertRow(frame->pixels.data() + y * kW, words, out.data());
+      } else {
+        platform::ConvertRowRepeated(frame->pixels.data() + y * kW, words, copies, out.data());
+      }
+      for (int x = 0; x < copies * kW; ++x) {
+        ASSERT_EQ(out[static_cast<size_t>(x)], Colour(*frame, x / copies, y))
+            << copies << " copies, " << x << "," << y;
+      }
+      EXPECT_EQ(out.back(), kUntouched) << copies << " copies";
     }
-    EXPECT_EQ(once[kW], kUntouched);
-    EXPECT_EQ(twice[2 * kW], kUntouched);
   }
+}
+
+TEST(SdlPictureFilter, EveryPathGivesTheSameMixOfTheSourcePixelsEachTargetPixelCovers) {
+  std::mt19937 random(7);
+  platform::PaletteWords words{};
+  for (uint32_t& word : words) word = static_cast<uint32_t>(random());
+  std::vector<uint8_t> indices(kW);
+  for (uint8_t& index : indices) index = static_cast<uint8_t>(random());  // above 15 too
+  std::vector<uint32_t> pixels(kW);
+  for (int x = 0; x < kW; ++x) pixels[static_cast<size_t>(x)] = words[indices[x] & 15];
+
+  // Just above the picture's width (some groups of 16 read more than 16 source pixels), the
+  // common filtered widths, just below twice and three times, and wider.
+  for (int shown : {641, 683, 700, 853, 960, 1000, 1024, 1279, 1500, 1919, 2000, 3000}) {
+    const std::vector<FilterTap> taps = FilterTaps(kW, shown);
+    ASSERT_EQ(taps.size(), static_cast<size_t>(shown));
+    // Each source pixel's weights add up to its share of the target (shown / 640 target
+    // pixels), give or take the rounding to 64ths; the taps run through the row in order.
+    std::vector<int> weight_of(kW, 0);
+    for (size_t t = 0; t < taps.size(); ++t) {
+      const FilterTap& tap = taps[t];
+      ASSERT_TRUE(tap.second == tap.first || tap.second == tap.first + 1) << shown << " at " << t;
+      ASSERT_GT(tap.weight, 0);
+      ASSERT_LE(tap.weight, kWholeWeight);
+      if (t > 0) {
+        ASSERT_GE(tap.first, taps[t - 1].first);
+      }
+      weight_of[static_cast<size_t>(tap.first)] += tap.weight;
+      if (tap.second != tap.first) {
+        weight_of[static_cast<size_t>(tap.second)] += kWholeWeight - tap.weight;
+      }
+    }
+    EXPECT_EQ(taps.front().first, 0);
+    EXPECT_EQ(taps.back().second, kW - 1);
+    for (int x = 0; x < kW; ++x) {
+      ASSERT_NEAR(weight_of[static_cast<size_t>(x)], 64.0 * shown / kW, 1.0) << shown << " " << x;
+    }
+
+    RowFilter filter;
+    filter.Layout(shown);
+    ASSERT_GE(filter.PaddedWidth(), shown);
+    std::vector<uint32_t> from_indices(static_cast<size_t>(filter.PaddedWidth()));
+    std::vector<uint32_t> from_pixels(from_indices.size(), 0);
+    filter.FilterIndices(indices.data(), words, from_indices.data());
+    filter.FilterPixels(pixels.data(), 0, kW, from_pixels.data());
+    for (int t = 0; t < shown; ++t) {
+      const FilterTap& tap = taps[static_cast<size_t>(t)];
+      const uint32_t want = MixPixels(pixels[static_cast<size_t>(tap.first)],
+                                      pixels[static_cast<size_t>(tap.second)], tap.weight);
+      ASSERT_EQ(from_indices[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
+      ASSERT_EQ(from_pixels[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
+    }
+    // Filtering a few columns again touches only the pixels that read them.
+    std::vector<uint32_t> again = from_indices;
+    std::vector<uint32_t> changed = pixels;
+    for (int x = 300; x < 310; ++x) changed[static_cast<size_t>(x)] ^= 0x00FFFFFFu;
+    filter.FilterPixels(changed.data(), 300, 310, again.data());
+    for (int t = 0; t < shown; ++t) {
+      const FilterTap& tap = taps[static_cast<size_t>(t)];
+      const bool reads = tap.second >= 300 && tap.first < 310;
+      const uint32_t want =
+          reads ? MixPixels(changed[static_cast<size_t>(tap.first)],
+                            changed[static_cast<size_t>(tap.second)], tap.weight)
+                : from_indices[static_cast<size_t>(t)];
+      ASSERT_EQ(again[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
+    }
+  }
+
+  // Two rows mixed, at every length around the vector widths and every weight.
+  for (int n = 0; n <= 37; ++n) {
+    std::vector<uint32_t> a(static_cast<size_t>(n)), b(a.size()), out(a.size() + 1, 1u);
+    for (size_t i = 0; i < a.size(); ++i) {
+      a[i] = static_cast<uint32_t>(random());
+      b[i] = static_cast<uint32_t>(random());
+    }
+    for (int weight = 1; weight < kWholeWeight; weight += n % 7 + 1) {
+      MixRows(a.data(), b.data(), weight, n, out.data());
+      for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(out[i], MixPixels(a[i], b[i], weight)) << n << " " << weight << " " << i;
+      }
+      ASSERT_EQ(out.back(), 1u);
+    }
+  }
+  // The mix itself, byte by byte, rounded to nearest.
+  EXPECT_EQ(MixPixels(0xFF804000u, 0x00000000u, 32), 0x80402000u);
+  EXPECT_EQ(MixPixels(0x10203040u, 0xF0E0D0C0u, 64), 0x10203040u);
+  EXPECT_EQ(MixPixels(0x000000FFu, 0x00000000u, 1), 0x00000004u);  // 255 / 64 = 3.98
 }
 
 struct Surface {
@@ -73,20 +167,67 @@ struct Surface {
   SDL_Surface* s;
 };
 
-// Every pixel of the target against the frame seen through the letterbox's own mapping (the
-// one the mouse uses), black outside the picture; no pointer.
+// The colour a target pixel of a filtered picture should have: the mix of the picture pixels
+// it covers, each by the area it covers (computed here in floating point, channel by channel).
+std::array<double, 3> AreaMix(const platform::Frame& frame, const platform::PicturePlace& place,
+                              int x, int y) {
+  const double x0 = (x - place.x) * double{kW} / place.w, x1 = x0 + double{kW} / place.w;
+  const double y0 = (y - place.y) * double{kH} / place.h, y1 = y0 + double{kH} / place.h;
+  std::array<double, 3> sum{};
+  double area = 0;
+  for (int py = static_cast<int>(y0); py < y1 && py < kH; ++py) {
+    for (int px = static_cast<int>(x0); px < x1 && px < kW; ++px) {
+      const double part = (std::min<double>(x1, px + 1) - std::max<double>(x0, px)) *
+                          (std::min<double>(y1, py + 1) - std::max<double>(y0, py));
+      const uint32_t c = Colour(frame, px, py);
+      for (int channel = 0; channel < 3; ++channel) {
+        sum[static_cast<size_t>(channel)] += part * ((c >> (16 - 8 * channel)) & 255);
+      }
+      area += part;
+    }
+  }
+  for (double& channel : sum) channel /= area;
+  return sum;
+}
+
+bool IsFiltered(const platform::PicturePlace& place) {
+  return place.w > kW && place.w % kW != 0;
+}
+
+// Every pixel of the target against the frame, black outside the picture; no pointer. A whole
+// multiple, or a picture shown smaller, must show the picture pixel that the letterbox's own
+// mapping (the one the mouse uses) gives; a filtered size the area mix of the pixels under it,
+// to within the rounding of the weights to 64ths.
 void ExpectPicture(const platform::Frame& frame, const Surface& target) {
-  const platform::PicturePlace place = platform::FitPicture(target.s->w, target.s->h);
+  const platform::PicturePlace place = platform::PlacePicture(target.s->w, target.s->h);
   int wrong = 0;
   for (int y = 0; y < target.s->h; ++y) {
     for (int x = 0; x < target.s->w; ++x) {
       const bool inside =
           x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
-      const platform::Point p = platform::AreaToPicture(place, x, y);
-      const uint32_t want = inside ? Colour(frame, p.x, p.y) : 0u;
-      if (target.At(x, y) != want && ++wrong <= 3) {
-        ADD_FAILURE() << target.s->w << "x" << target.s->h << ": pixel " << x << "," << y << " is "
-                      << std::hex << target.At(x, y) << ", not " << want;
+      const uint32_t got = target.At(x, y);
+      bool right = false;
+      uint32_t want = 0;
+      if (!inside) {
+        right = got == 0;
+      } else if (IsFiltered(place)) {
+        const std::array<double, 3> mix = AreaMix(frame, place, x, y);
+        right = (got >> 24) == 0;
+        for (int channel = 0; channel < 3; ++channel) {
+          const double value = (got >> (16 - 8 * channel)) & 255;
+          right = right && std::abs(value - mix[static_cast<size_t>(channel)]) <= 5.0;
+        }
+        want = (static_cast<uint32_t>(std::lround(mix[0])) << 16) |
+               (static_cast<uint32_t>(std::lround(mix[1])) << 8) |
+               static_cast<uint32_t>(std::lround(mix[2]));
+      } else {
+        const platform::Point p = platform::AreaToPicture(place, x, y);
+        want = Colour(frame, p.x, p.y);
+        right = got == want;
+      }
+      if (!right && ++wrong <= 3) {
+        ADD_FAILURE() << target.s->w << "x" << target.s->h << ": pixel " << x << "," << y
+                      << " is " << std::hex << got << ", not " << (inside ? want : 0u);
       }
     }
   }
@@ -95,10 +236,13 @@ void ExpectPicture(const platform::Frame& frame, const Surface& target) {
 
 TEST(SdlWindowPicture, ScalesToEverySizeWithBlackBorders) {
   const auto frame = PatternFrame();
-  // Whole multiples, a letterboxed odd size each way, and a window smaller than the picture.
+  // Whole multiples (a wide screen keeps twice the picture), sizes between them filtered and
+  // letterboxed each way, a whole multiple centred in a window nearly its size, and a window
+  // smaller than the picture.
   const struct {
     int w, h;
-  } sizes[] = {{640, 480}, {1280, 960}, {1920, 1440}, {1000, 700}, {700, 900}, {331, 240}};
+  } sizes[] = {{640, 480},  {1280, 960}, {1920, 1440}, {2560, 1920}, {1920, 1080}, {1000, 700},
+               {1366, 768}, {800, 1000}, {1000, 750},  {700, 520},   {331, 240}};
   for (const auto& size : sizes) {
     Surface target(size.w, size.h);
     SDL_FillRect(target.s, nullptr, 0xFF123456u);
@@ -166,6 +310,92 @@ TEST(SdlWindowPicture, ThePointerIsDrawnScaledCutAtTheEdgeAndLeavesNoTrace) {
 
   // Hidden again: the picture under it is back, and nothing of the frame changed.
   EXPECT_FALSE(picture.Paint(*frame, PointerState{false, 635, 470}, target.s, false));
+  ExpectPicture(*frame, target);
+}
+
+TEST(SdlWindowPicture, FilteredSizesKeepHalfTonesEvenAndEdgesSharp) {
+  // Black on the left, white on the right (an edge at column 320 and at row 240 below it), and
+  // a half-tone box of black and white picture pixels in the middle.
+  auto frame = std::make_unique<platform::Frame>();
+  frame->colors[0] = platform::Rgb{0, 0, 0};
+  frame->colors[1] = platform::Rgb{255, 255, 255};
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const bool box = x >= 200 && x < 440 && y >= 100 && y < 200;
+      frame->pixels[static_cast<size_t>(y) * kW + x] =
+          box ? static_cast<uint8_t>((x + y) % 2) : static_cast<uint8_t>(x >= 320 || y >= 240);
+    }
+  }
+  for (const auto& size : {std::array{1000, 750}, std::array{1366, 768}, std::array{1280, 800},
+                           std::array{1100, 825}, std::array{1200, 900}}) {
+    Surface target(size[0], size[1]);
+    WindowPicture picture;
+    picture.Paint(*frame, PointerState{}, target.s, false);
+    const platform::PicturePlace place = platform::PlacePicture(size[0], size[1]);
+    ASSERT_TRUE(IsFiltered(place)) << size[0] << "x" << size[1];
+    auto grey = [&](int x, int y) { return static_cast<int>(target.At(place.x + x, place.y + y) & 255); };
+
+    // Every 4x4 block inside the box has the fill's mean grey, to within 8 %.
+    const platform::Point box0 = platform::PictureToArea(place, 201, 101);
+    const platform::Point box1 = platform::PictureToArea(place, 438, 198);
+    double worst = 0;
+    for (int by = box0.y - place.y; by + 4 <= box1.y - place.y; by += 4) {
+      for (int bx = box0.x - place.x; bx + 4 <= box1.x - place.x; bx += 4) {
+        int sum = 0;
+        for (int y = by; y < by + 4; ++y) {
+          for (int x = bx; x < bx + 4; ++x) sum += grey(x, y);
+        }
+        worst = std::max(worst, std::abs(sum / 16.0 - 127.5) / 127.5);
+      }
+    }
+    EXPECT_LE(worst, 0.08) << size[0] << "x" << size[1];
+
+    // Across each edge at most one target pixel is neither black nor white.
+    const int edge_row = platform::PictureToArea(place, 0, 300).y - place.y;
+    int between = 0;
+    for (int x = 0; x < place.w; ++x) between += grey(x, edge_row) != 0 && grey(x, edge_row) != 255;
+    EXPECT_LE(between, 1) << size[0] << "x" << size[1];
+    const int edge_column = platform::PictureToArea(place, 100, 0).x - place.x;
+    between = 0;
+    for (int y = 0; y < place.h; ++y) {
+      between += grey(edge_column, y) != 0 && grey(edge_column, y) != 255;
+    }
+    EXPECT_LE(between, 1) << size[0] << "x" << size[1];
+    // Nothing of the picture is lost: the corners keep their colours.
+    EXPECT_EQ(grey(0, 0), 0);
+    EXPECT_EQ(grey(place.w - 1, 0), 255);
+    EXPECT_EQ(grey(0, place.h - 1), 255);
+  }
+}
+
+TEST(SdlWindowPicture, FilteredSizesPaintOnlyWhatChangedAndThePointerLeavesNoTrace) {
+  auto frame = PatternFrame();
+  Surface target(1024, 768);  // 1.6 times: a target row reads one or two picture rows
+  WindowPicture picture;
+  picture.Paint(*frame, PointerState{}, target.s, false);
+  ExpectPicture(*frame, target);
+
+  // One pixel in row 100 (target rows 160 to 161.6): the target rows 160 and 161 read it.
+  constexpr uint32_t kMarker = 0xFF00FF00u;
+  target.At(5, 600) = kMarker;
+  frame->pixels[100 * kW + 7] ^= 1;
+  EXPECT_TRUE(picture.Paint(*frame, PointerState{}, target.s, false));
+  ASSERT_EQ(picture.PaintedRects().size(), 1u);
+  const SDL_Rect band = picture.PaintedRects()[0];
+  EXPECT_EQ((std::array{band.x, band.y, band.w, band.h}), (std::array{0, 160, 1024, 2}));
+  EXPECT_EQ(target.At(5, 600), kMarker);
+  EXPECT_FALSE(picture.Paint(*frame, PointerState{}, target.s, true));
+  ExpectPicture(*frame, target);
+
+  // The pointer is filtered with the picture: inside its fill the target is white, over its
+  // outline black; hidden again, the picture under it is back.
+  EXPECT_FALSE(picture.Paint(*frame, PointerState{true, 300, 200}, target.s, false));
+  const platform::PicturePlace place = platform::PlacePicture(1024, 768);
+  const platform::Point fill = platform::PictureToArea(place, 302, 206);  // inside "#oooooo#"
+  EXPECT_EQ(target.At(fill.x, fill.y) & 0xFFFFFFu, 0xFFFFFFu);
+  const platform::Point outline = platform::PictureToArea(place, 300, 206);
+  EXPECT_LT(target.At(outline.x, outline.y) & 255, 128u);
+  EXPECT_FALSE(picture.Paint(*frame, PointerState{false, 300, 200}, target.s, false));
   ExpectPicture(*frame, target);
 }
 

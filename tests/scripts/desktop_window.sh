@@ -12,8 +12,12 @@
 #   ends the program with exit code 0 (no key is lost to a closing wipe); nothing was written on
 #   standard error (no audio library noise on a machine without sound);
 # - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0;
-# - thermo --colours projector --reduced-motion opens in the projector colours.
-# Needs xvfb-run (xvfb), xdotool and ImageMagick's import, convert and compare.
+# - thermo --colours projector --reduced-motion opens in the projector colours;
+# - on a 1366x768 screen with a window manager (openbox), the window opens as large as fits with
+#   its frame (4:3, the picture filtered to it), full screen fills the screen's height with black
+#   at the sides and F11 brings the window back at its size; a quick click (press and release
+#   at once) on a menu line opens it, and a double click on a line opens it and nothing more.
+# Needs xvfb-run (xvfb), xdotool, openbox and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
 set -u
 
@@ -29,8 +33,9 @@ fail() {
 }
 
 [ -x "$thermo" ] || fail "no thermo binary at $thermo"
-for tool in xvfb-run xdotool import convert compare; do
-  command -v "$tool" > /dev/null || fail "$tool is missing (apt-get install xvfb xdotool imagemagick)"
+for tool in xvfb-run xdotool openbox import convert compare; do
+  command -v "$tool" > /dev/null ||
+    fail "$tool is missing (apt-get install xvfb xdotool openbox imagemagick)"
 done
 
 # --- No display: the screen set-up's failure lines, exit code 1 ---------------------------------
@@ -52,6 +57,10 @@ printf 'snap %s\nkey Down\nsnap %s\n' "$scratch/menu_projector_expected.png" \
   "$scratch/menu_down_projector_expected.png" > "$scratch/projector.script"
 timeout 60 "$script_binary" --colours projector "$scratch/projector.script" 2> /dev/null
 [ -f "$scratch/menu_down_projector_expected.png" ] || fail "thermo-script made no projector snapshots"
+printf 'key 2\nsnap %s\nkey Esc\nsnap %s\n' "$scratch/gases_expected.png" \
+  "$scratch/menu_gases_left_expected.png" > "$scratch/gases.script"
+timeout 60 "$script_binary" "$scratch/gases.script" 2> /dev/null
+[ -f "$scratch/menu_gases_left_expected.png" ] || fail "thermo-script made no snapshots of GASES"
 
 # --- The real window -----------------------------------------------------------------------------
 cat > "$scratch/in_x.sh" << 'EOF'
@@ -180,4 +189,125 @@ env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
   bash "$scratch/in_x.sh" "$thermo" "$scratch"
 code=$?
 [ "$code" -eq 0 ] || fail "the window test failed (exit $code)"
+
+# --- A laptop's screen, with a window manager ----------------------------------------------------
+cat > "$scratch/in_x_wm.sh" << 'EOF'
+set -u
+thermo=$1
+scratch=$2
+fail() {
+  echo "desktop_window: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2> /dev/null
+  exit 1
+}
+openbox > "$scratch/openbox.txt" 2>&1 &
+wm=$!
+sleep 1
+"$thermo" > "$scratch/thermo_wm_out.txt" 2> "$scratch/thermo_wm_err.txt" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Thermodynamics$' | head -1)
+[ -n "$wid" ] || fail "no window appeared under the window manager"
+
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+# The window is made its size once its frame is known: wait for its height to settle.
+last=0
+for _ in $(seq 1 25); do
+  sleep 0.2
+  geometry
+  [ "$HEIGHT" -eq "$last" ] && [ "$HEIGHT" -gt 480 ] && break
+  last=$HEIGHT
+done
+opened_w=$WIDTH
+opened_h=$HEIGHT
+# 4:3 within a pixel, as tall as the screen less the frame's top and bottom (a few dozen
+# pixels), and not wider than the screen.
+[ "$opened_h" -ge 700 ] && [ "$opened_h" -le 760 ] && [ "$opened_w" -le 1366 ] &&
+  [ $((opened_w * 3 - opened_h * 4)) -ge -4 ] && [ $((opened_w * 3 - opened_h * 4)) -le 4 ] ||
+  fail "on a 1366x768 screen the window opened at ${opened_w}x$opened_h"
+
+# The picture filtered to the window's size, scaled back to 640x480 here: it matches the
+# headless picture but for the blend at the edges of letters and lines.
+max_soft_diff=6000
+soft_diff() {  # name expected [crop]
+  import -window "$wid" "$scratch/$1_window.png" 2> /dev/null || { echo unknown; return; }
+  convert "$scratch/$1_window.png" ${3:+-crop "$3" +repage} -resize 640x480\! "$scratch/$1.png"
+  compare -metric AE -fuzz 25% "$scratch/$1.png" "$scratch/$2" null: 2>&1 | cut -d' ' -f1
+}
+await_soft_picture() {  # name expected [crop]
+  local diff=unknown
+  for _ in $(seq 1 50); do
+    diff=$(soft_diff "$@")
+    [ "$diff" -le "$max_soft_diff" ] 2> /dev/null && return 0
+    sleep 0.2
+  done
+  fail "$1: $diff pixels differ from the headless picture (see $scratch/$1.png)"
+}
+# Still the expected picture a second later (nothing opened late).
+expect_soft_picture_stays() {
+  sleep 1
+  local diff
+  diff=$(soft_diff "$@")
+  [ "$diff" -le "$max_soft_diff" ] 2> /dev/null ||
+    fail "$1: $diff pixels differ from the headless picture a second on (see $scratch/$1.png)"
+}
+await_soft_picture wm_menu "menu_expected.png"
+echo "measured: the fitted window's picture differs from the headless one in $(soft_diff wm_menu menu_expected.png) pixels (fuzz 25 %)"
+
+# The window point at the centre of picture pixel ($1, $2).
+point() {
+  geometry
+  echo $(((2 * $1 + 1) * WIDTH / 1280)) $(((2 * $2 + 1) * HEIGHT / 960))
+}
+xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+# A quick click on "2. GASES": press and release with nothing between them.
+read -r x y <<< "$(point 320 269)"
+xdotool mousemove --window "$wid" "$x" "$y" click 1
+await_soft_picture wm_gases_click "gases_expected.png"
+xdotool key Escape
+await_soft_picture wm_menu_back "menu_gases_left_expected.png"
+# A double click on it: GASES opens, and the second press does not open the line of the GASES
+# menu that lies under the pointer.
+xdotool mousemove --window "$wid" "$x" "$y" click --repeat 2 --delay 60 1
+await_soft_picture wm_gases_double "gases_expected.png"
+expect_soft_picture_stays wm_gases_double_later "gases_expected.png"
+xdotool key Escape
+await_soft_picture wm_menu_again "menu_gases_left_expected.png"
+
+# Full screen: the screen's whole height, black at the sides; and back at the window's size.
+xdotool key F11
+for _ in $(seq 1 25); do
+  sleep 0.2
+  geometry
+  [ "$WIDTH" -eq 1366 ] && [ "$HEIGHT" -eq 768 ] && break
+done
+[ "$WIDTH" -eq 1366 ] && [ "$HEIGHT" -eq 768 ] || fail "full screen is ${WIDTH}x$HEIGHT"
+await_soft_picture wm_full_screen "menu_gases_left_expected.png" 1024x768+171+0
+[ "$(convert "$scratch/wm_full_screen_window.png" -crop 171x768+0+0 +repage \
+      -format "%[fx:maxima]" info:)" = 0 ] || fail "the border left of the picture is not black"
+xdotool key F11
+for _ in $(seq 1 25); do
+  sleep 0.2
+  geometry
+  [ "$WIDTH" -eq "$opened_w" ] && [ "$HEIGHT" -eq "$opened_h" ] && break
+done
+[ "$WIDTH" -eq "$opened_w" ] && [ "$HEIGHT" -eq "$opened_h" ] ||
+  fail "after full screen the window is ${WIDTH}x$HEIGHT, not ${opened_w}x$opened_h"
+await_soft_picture wm_after_full_screen "menu_gases_left_expected.png"
+
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+pid=
+[ "$code" -eq 0 ] || fail "thermo exited with $code under the window manager"
+kill "$wm" 2> /dev/null
+echo "desktop window on 1366x768: opened at ${opened_w}x$opened_h, a quick click and a double click opened GASES once, full screen and back"
+EOF
+
+env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" \
+  bash "$scratch/in_x_wm.sh" "$thermo" "$scratch"
+code=$?
+[ "$code" -eq 0 ] || fail "the window test on 1366x768 failed (exit $code)"
 echo "desktop_window: passed"

@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace sdl {
 
 namespace {
 
 constexpr int kW = platform::kScreenWidth;
 constexpr int kH = platform::kScreenHeight;
+
+// How long after opening the window's frame may still become known.
+constexpr uint32_t kFrameWaitMs = 1000;
 
 // The desktop's usable area (without task bars), or the whole display when that is unknown.
 SDL_Rect UsableDesktop() {
@@ -20,23 +25,26 @@ SDL_Rect UsableDesktop() {
 
 }  // namespace
 
+platform::Point OpeningWindowSize(int free_w, int free_h) {
+  const platform::PicturePlace place = platform::PlacePicture(free_w, free_h);
+  return platform::Point{std::max(place.w, kW), std::max(place.h, kH)};
+}
+
 bool DesktopWindow::Open(const char* title) {
   if (window_ != nullptr) return true;
   const SDL_Rect desktop = UsableDesktop();
-  int scale = platform::LargestWholeMultiple(desktop.w, desktop.h);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale,
-                             kH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const platform::Point size = OpeningWindowSize(desktop.w, desktop.h);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  SDL_SetWindowMinimumSize(window_, kW / 4, kH / 4);
-  // The frame of the window manager is known only once the window is shown; step down a
-  // multiple when window and frame together would not fit.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (scale > 1 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
-      (kW * scale + left + right > desktop.w || kH * scale + top + bottom > desktop.h)) {
-    scale = platform::LargestWholeMultiple(desktop.w - left - right, desktop.h - top - bottom);
-    SDL_SetWindowSize(window_, kW * scale, kH * scale);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
+  // Smaller than the picture's own size, its text could not be read.
+  SDL_SetWindowMinimumSize(window_, kW, kH);
+  desktop_ = desktop;
+  opened_w_ = size.x;
+  opened_h_ = size.y;
+  opened_ms_ = SDL_GetTicks();
+  frame_fit_pending_ = true;
+  FitFrameWhenKnown();
 
   // The surface is made now, so that a window that cannot show anything fails here.
   if (SDL_GetWindowSurface(window_) == nullptr) {
@@ -44,6 +52,30 @@ bool DesktopWindow::Open(const char* title) {
     return false;
   }
   return true;
+}
+
+void DesktopWindow::FitFrameWhenKnown() {
+  if (!frame_fit_pending_ || window_ == nullptr) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool known = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                     (top | left | bottom | right) != 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const bool untouched = w == opened_w_ && h == opened_h_ &&
+                         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+  // No frame within a second (no window manager draws one), or the user has resized the window
+  // or made it full screen meanwhile: the window stays as it is.
+  if (!untouched || (!known && SDL_GetTicks() - opened_ms_ > kFrameWaitMs)) {
+    frame_fit_pending_ = false;
+    return;
+  }
+  if (!known) return;
+  frame_fit_pending_ = false;
+  const int free_w = desktop_.w - left - right, free_h = desktop_.h - top - bottom;
+  const platform::Point size = OpeningWindowSize(free_w, free_h);
+  if (size.x != w || size.y != h) SDL_SetWindowSize(window_, size.x, size.y);
+  SDL_SetWindowPosition(window_, desktop_.x + left + std::max(0, (free_w - size.x) / 2),
+                        desktop_.y + top + std::max(0, (free_h - size.y) / 2));
 }
 
 void DesktopWindow::Close() {
@@ -98,18 +130,39 @@ bool DesktopWindow::Present(const platform::Frame& frame, const PointerState& po
   return changed;
 }
 
-platform::PicturePlace DesktopWindow::PlaceInWindow() const {
-  int w = kW, h = kH;
-  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
-  return platform::FitPicture(w, h);
+DesktopWindow::Sizes DesktopWindow::CurrentSizes() const {
+  Sizes sizes;
+  if (window_ != nullptr) {
+    SDL_GetWindowSize(window_, &sizes.window_w, &sizes.window_h);
+    SDL_GetWindowSizeInPixels(window_, &sizes.pixels_w, &sizes.pixels_h);
+  }
+  if (sizes.window_w <= 0 || sizes.window_h <= 0) {
+    sizes.window_w = kW;
+    sizes.window_h = kH;
+  }
+  if (sizes.pixels_w <= 0 || sizes.pixels_h <= 0) {
+    sizes.pixels_w = sizes.window_w;
+    sizes.pixels_h = sizes.window_h;
+  }
+  return sizes;
 }
 
 platform::Point DesktopWindow::WindowToPicture(int x, int y) const {
-  return platform::AreaToPicture(PlaceInWindow(), x, y);
+  // The picture is placed in the surface's pixels, which are more than the window's points on
+  // a high-density display: the point's centre is taken there first.
+  const Sizes s = CurrentSizes();
+  const int px = static_cast<int>((2 * int64_t{x} + 1) * s.pixels_w / (2 * int64_t{s.window_w}));
+  const int py = static_cast<int>((2 * int64_t{y} + 1) * s.pixels_h / (2 * int64_t{s.window_h}));
+  return platform::AreaToPicture(platform::PlacePicture(s.pixels_w, s.pixels_h), px, py);
 }
 
 platform::Point DesktopWindow::WarpToPicture(int px, int py) {
-  const platform::Point target = platform::PictureToArea(PlaceInWindow(), px, py);
+  const Sizes s = CurrentSizes();
+  const platform::Point pixel =
+      platform::PictureToArea(platform::PlacePicture(s.pixels_w, s.pixels_h), px, py);
+  const platform::Point target{
+      static_cast<int>((2 * int64_t{pixel.x} + 1) * s.window_w / (2 * int64_t{s.pixels_w})),
+      static_cast<int>((2 * int64_t{pixel.y} + 1) * s.window_h / (2 * int64_t{s.pixels_h}))};
   if (window_ != nullptr) SDL_WarpMouseInWindow(window_, target.x, target.y);
   return target;
 }

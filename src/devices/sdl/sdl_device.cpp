@@ -31,6 +31,9 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that brings the window forward is a click in the program too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A press counts as a double click's second only a few pixels from the first (SDL's own
+  // radius is wide enough to take two clicks on neighbouring lines for one).
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
 }
 
 // SDL falls back on drivers that draw nowhere when it finds no display; they are no screen for a
@@ -158,6 +161,7 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 
 void SdlDevice::ReadEvents() {
   if (video_started_) {
+    window_->FitFrameWhenKnown();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       if (IsUserInput(event)) ++input_events_;
@@ -165,6 +169,30 @@ void SdlDevice::ReadEvents() {
     }
   }
   if (close_requested_) throw platform::ProgramExit{0};
+}
+
+void SdlDevice::MouseButton(uint8_t button, bool down, int clicks) {
+  const int bit = button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
+  if (bit == 0) return;
+  platform::MouseModel& mouse = platform::Mouse();
+  if (down) {
+    // The second press of a double click does nothing: the first may have opened another
+    // screen, where it would press whatever lies under the pointer. Its release goes with it.
+    if (clicks >= 2) {
+      ignored_buttons_ |= bit;
+      return;
+    }
+    ignored_buttons_ &= ~bit;
+    mouse_buttons_ |= bit;
+    // Seen by the next reading even when released before it (a tap, a quick click).
+    mouse.AddPresses(bit);
+  } else if ((ignored_buttons_ & bit) != 0) {
+    ignored_buttons_ &= ~bit;
+    return;
+  } else {
+    mouse_buttons_ &= ~bit;
+  }
+  mouse.SetButtons(mouse_buttons_);
 }
 
 void SdlDevice::HandleEvent(const SDL_Event& event) {
@@ -232,18 +260,9 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       MoveMouseFromWindow(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                      : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                : 0;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        mouse_buttons_ |= bit;
-      } else {
-        mouse_buttons_ &= ~bit;
-      }
-      platform::Mouse().SetButtons(mouse_buttons_);
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks);
       break;
-    }
     default:
       break;
   }

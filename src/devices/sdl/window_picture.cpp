@@ -51,9 +51,23 @@ void WindowPicture::Layout(SDL_Surface* target) {
   surface_w_ = target->w;
   surface_h_ = target->h;
   surface_format_ = target->format->format;
-  place_ = platform::FitPicture(target->w, target->h);
+  place_ = platform::PlacePicture(target->w, target->h);
   MapAxis(kW, place_.w, column_start_, &column_source_);
   MapAxis(kH, place_.h, row_start_, nullptr);
+  multiple_ = place_.w / kW;
+  if (place_.w == multiple_ * kW && place_.h == multiple_ * kH && multiple_ >= 1 &&
+      multiple_ <= platform::kMostRepeats) {
+    scaling_ = Scaling::kWholeMultiple;
+  } else if (place_.w > kW && place_.h > kH && place_.w != multiple_ * kW) {
+    scaling_ = Scaling::kFiltered;
+    row_filter_.Layout(place_.w);
+    row_taps_ = FilterTaps(kH, place_.h);
+    for (std::vector<uint32_t>& row : filtered_) {
+      row.assign(static_cast<size_t>(row_filter_.PaddedWidth()), 0);
+    }
+  } else {
+    scaling_ = Scaling::kNearest;
+  }
   arrow_outline_ = SDL_MapRGB(target->format, 0, 0, 0);
   arrow_fill_ = SDL_MapRGB(target->format, 255, 255, 255);
 
@@ -119,12 +133,82 @@ bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& poin
     pointer_drawn_ = pointer;
   }
 
-  for (int y = 0; y < kH; ++y) {
-    if (dirty_[static_cast<size_t>(y)]) PaintRow(y, target);
+  if (scaling_ == Scaling::kFiltered) {
+    PaintFiltered(target, whole);
+  } else {
+    for (int y = 0; y < kH; ++y) {
+      if (dirty_[static_cast<size_t>(y)]) PaintRow(y, target);
+    }
+    CollectRects(whole);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  CollectRects(whole);
   return pixels_changed;
+}
+
+template <typename Draw>
+void WindowPicture::ForArrowCells(int row, Draw draw) const {
+  const int arrow_row = row - pointer_drawn_.y;
+  if (!pointer_drawn_.visible || arrow_row < 0 || arrow_row >= kArrowH) return;
+  const char* cells = platform::kPointerArrowRows[static_cast<size_t>(arrow_row)];
+  for (int ax = 0; ax < kArrowW; ++ax) {
+    const int column = pointer_drawn_.x + ax;
+    if (column < 0 || column >= kW || (cells[ax] != '#' && cells[ax] != 'o')) continue;
+    draw(column, cells[ax] == '#' ? arrow_outline_ : arrow_fill_);
+  }
+}
+
+const uint32_t* WindowPicture::FilteredRow(int row) {
+  const size_t slot = static_cast<size_t>(row) & 1;
+  uint32_t* out = filtered_[slot].data();
+  if (filtered_row_[slot] == row) return out;
+  filtered_row_[slot] = row;
+  const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
+  row_filter_.FilterIndices(indices, words_, out);
+  const int arrow_row = row - pointer_drawn_.y;
+  if (pointer_drawn_.visible && arrow_row >= 0 && arrow_row < kArrowH) {
+    // The pointer is drawn into the picture row and filtered with it, as part of the picture;
+    // only the target pixels that read its columns are filtered again.
+    platform::ConvertRow(indices, words_, line_.data());
+    ForArrowCells(row, [&](int column, uint32_t word) {
+      line_[static_cast<size_t>(column)] = word;
+    });
+    row_filter_.FilterPixels(line_.data(), pointer_drawn_.x, pointer_drawn_.x + kArrowW, out);
+  }
+  return out;
+}
+
+void WindowPicture::PaintFiltered(SDL_Surface* target, bool whole) {
+  filtered_row_ = {-1, -1};
+  const size_t bytes = static_cast<size_t>(place_.w) * sizeof(uint32_t);
+  int run = -1;  // first target row of the band being painted
+  for (int t = 0; t < place_.h; ++t) {
+    const FilterTap& tap = row_taps_[static_cast<size_t>(t)];
+    if (!dirty_[static_cast<size_t>(tap.first)] && !dirty_[static_cast<size_t>(tap.second)]) {
+      if (run >= 0) AddRect(run, t);
+      run = -1;
+      continue;
+    }
+    if (run < 0) run = t;
+    uint32_t* out = TargetRow(target, place_.y + t) + place_.x;
+    const uint32_t* first = FilteredRow(tap.first);
+    if (tap.weight == kWholeWeight) {
+      std::memcpy(out, first, bytes);
+    } else {
+      MixRows(first, FilteredRow(tap.second), tap.weight, place_.w, out);
+    }
+  }
+  if (run >= 0) AddRect(run, place_.h);
+  if (whole) {
+    painted_.assign(1, SDL_Rect{0, 0, surface_w_, surface_h_});
+  } else if (painted_.size() > kMostRects) {
+    const SDL_Rect first = painted_.front();
+    const SDL_Rect last = painted_.back();
+    painted_.assign(1, SDL_Rect{first.x, first.y, first.w, last.y + last.h - first.y});
+  }
+}
+
+void WindowPicture::AddRect(int top, int bottom) {
+  if (bottom > top) painted_.push_back(SDL_Rect{place_.x, place_.y + top, place_.w, bottom - top});
 }
 
 void WindowPicture::PaintRow(int row, SDL_Surface* target) {
@@ -133,10 +217,8 @@ void WindowPicture::PaintRow(int row, SDL_Surface* target) {
   if (first == end) return;  // a picture shown smaller skips this row
   uint32_t* out = TargetRow(target, place_.y + first) + place_.x;
   const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
-  if (place_.w == kW) {
-    platform::ConvertRow(indices, words_, out);
-  } else if (place_.w == 2 * kW) {
-    platform::ConvertRowDoubled(indices, words_, out);
+  if (scaling_ == Scaling::kWholeMultiple) {
+    platform::ConvertRowRepeated(indices, words_, multiple_, out);
   } else {
     platform::ConvertRow(indices, words_, line_.data());
     for (int x = 0; x < place_.w; ++x) {
@@ -144,17 +226,10 @@ void WindowPicture::PaintRow(int row, SDL_Surface* target) {
     }
   }
 
-  const int arrow_row = row - pointer_drawn_.y;
-  if (pointer_drawn_.visible && arrow_row >= 0 && arrow_row < kArrowH) {
-    const char* cells = platform::kPointerArrowRows[static_cast<size_t>(arrow_row)];
-    for (int ax = 0; ax < kArrowW; ++ax) {
-      const int column = pointer_drawn_.x + ax;
-      if (column < 0 || column >= kW || (cells[ax] != '#' && cells[ax] != 'o')) continue;
-      std::fill(out + column_start_[static_cast<size_t>(column)],
-                out + column_start_[static_cast<size_t>(column) + 1],
-                cells[ax] == '#' ? arrow_outline_ : arrow_fill_);
-    }
-  }
+  ForArrowCells(row, [&](int column, uint32_t word) {
+    std::fill(out + column_start_[static_cast<size_t>(column)],
+              out + column_start_[static_cast<size_t>(column) + 1], word);
+  });
 
   const size_t bytes = static_cast<size_t>(place_.w) * sizeof(uint32_t);
   for (int y = first + 1; y < end; ++y) {
@@ -174,10 +249,7 @@ void WindowPicture::CollectRects(bool whole) {
     }
     int end = y;
     while (end < kH && dirty_[static_cast<size_t>(end)]) ++end;
-    const int top = row_start_[static_cast<size_t>(y)];
-    const int bottom = row_start_[static_cast<size_t>(end)];
-    if (bottom > top)
-      painted_.push_back(SDL_Rect{place_.x, place_.y + top, place_.w, bottom - top});
+    AddRect(row_start_[static_cast<size_t>(y)], row_start_[static_cast<size_t>(end)]);
     y = end;
   }
   if (painted_.size() > kMostRects) {

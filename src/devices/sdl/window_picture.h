@@ -1,12 +1,14 @@
 // The picture as the window shows it: the frame's palette indices painted straight into a
-// 32-bit surface (the window's own, or any other of that depth), scaled by nearest neighbour to
-// the largest 4:3 area that fits and centred on black, with the pointer drawn over it.
+// 32-bit surface (the window's own, or any other of that depth), centred on black at the place
+// PlacePicture gives (letterbox.h), with the pointer drawn over it.
 //
 // Only what changed since the last paint is painted again: the rows whose indices differ, every
 // row when a colour changed, and the rows under the pointer's old and new place. A whole
-// multiple of the picture (1x, 2x) is painted by a dedicated row converter; other sizes go
-// through one converted row and a column map. The pointer is drawn in picture pixels, so it is
-// scaled with the picture and cut off at its edges, as on the old screen.
+// multiple of the picture (1x to 4x) is painted by a dedicated row converter; a size between
+// whole multiples is area filtered (picture_filter.h); a picture shown smaller than its own
+// size, or above 4x, goes through one converted row and a column map (nearest neighbour). The
+// pointer is drawn in picture pixels, so it is scaled with the picture and cut off at its
+// edges, as on the old screen.
 #pragma once
 
 #include <SDL_rect.h>
@@ -20,6 +22,7 @@
 #include "ui/platform/device.h"
 #include "devices/letterbox.h"
 #include "devices/palette_conversion.h"
+#include "devices/sdl/picture_filter.h"
 
 namespace sdl {
 
@@ -51,6 +54,14 @@ class WindowPicture {
   void MarkPointerRows(const PointerState& pointer);
   void PaintRow(int row, SDL_Surface* target);
   void CollectRects(bool whole);
+  // The filtered sizes: every target row that reads a changed picture row is painted.
+  void PaintFiltered(SDL_Surface* target, bool whole);
+  // Picture row `row` filtered to the target's width (kept for the next target row too).
+  const uint32_t* FilteredRow(int row);
+  // The pointer's cells in picture row `row`: draw(column, word) for each cell it covers.
+  template <typename Draw>
+  void ForArrowCells(int row, Draw draw) const;
+  void AddRect(int top, int bottom);
 
   std::unique_ptr<platform::Frame> shown_;  // the frame as last painted
   bool shown_valid_ = false;
@@ -58,6 +69,9 @@ class WindowPicture {
   int surface_w_ = 0, surface_h_ = 0;
   uint32_t surface_format_ = 0;
   platform::PicturePlace place_;
+  enum class Scaling { kWholeMultiple, kFiltered, kNearest };
+  Scaling scaling_ = Scaling::kWholeMultiple;
+  int multiple_ = 1;  // for kWholeMultiple
   // Target column (row) where each picture column (row) begins, relative to the picture's
   // corner; entry 640 (480) is the picture's width (height). A picture pixel covers the target
   // pixels from its entry up to the next one's (none when the picture is shown smaller).
@@ -65,6 +79,12 @@ class WindowPicture {
   std::array<int, platform::kScreenHeight + 1> row_start_{};
   std::vector<int> column_source_;  // picture column shown in each target column
   std::vector<uint32_t> line_;      // one converted picture row, for sizes not a whole multiple
+  // The filtered sizes: the row pass, each target row's picture rows, and two picture rows
+  // filtered to the target's width with the row each holds (-1: none yet this paint).
+  RowFilter row_filter_;
+  std::vector<FilterTap> row_taps_;
+  std::array<std::vector<uint32_t>, 2> filtered_;
+  std::array<int, 2> filtered_row_{-1, -1};
   platform::PaletteWords words_{};
   uint32_t arrow_outline_ = 0, arrow_fill_ = 0;
   PointerState pointer_drawn_;
