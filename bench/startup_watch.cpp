@@ -9,7 +9,9 @@
 // root.
 //
 // Usage: startup_watch SCREEN_FILE RUNS PROGRAM [ARGS...]   (DISPLAY names the Xvfb server)
-// Prints one line per run and the median of each figure, in milliseconds.
+//        startup_watch SCREEN_FILE RUNS --each PROGRAM...  several programs (no arguments), their
+//                                                          runs taken in turn, round by round
+// Prints one line per run and the median of each figure, in milliseconds, per program.
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,6 +77,18 @@ bool AwaitScreen(const unsigned char* screen, const std::vector<unsigned char>& 
   return false;
 }
 
+// One program under test: its command line, its finished picture and its timed runs.
+struct Program {
+  std::vector<char*> argv;  // ends with nullptr
+  std::vector<unsigned char> reference;
+  std::vector<double> mapped_ms, shown_ms;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +97,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = std::atoi(argv[2]);
-  char** program = argv + 3;
+  std::vector<Program> programs;
+  if (std::strcmp(argv[3], "--each") == 0) {
+    for (int i = 4; i < argc; ++i) programs.push_back(Program{{argv[i], nullptr}, {}, {}, {}});
+  } else {
+    Program one;
+    one.argv.assign(argv + 3, argv + argc);
+    one.argv.push_back(nullptr);
+    programs.push_back(one);
+  }
+  if (programs.empty()) {
+    std::fprintf(stderr, "startup_watch: no program given\n");
+    return 2;
+  }
   const int fd = open(argv[1], O_RDONLY);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0 || runs <= 0) {
@@ -106,22 +133,27 @@ int main(int argc, char** argv) {
   XSync(display, True);
 
   const std::vector<unsigned char> before(screen, screen + size);
-  const pid_t reference_pid = Spawn(program);
-  std::this_thread::sleep_for(kSettle);
-  const std::vector<unsigned char> reference(screen, screen + size);
-  End(reference_pid);
-  // The screen after a run (the X pointer may have been moved by the program) is the state each
-  // timed run starts from.
-  std::this_thread::sleep_for(500ms);
-  const std::vector<unsigned char> empty(screen, screen + size);
-  if (reference == before || reference == empty) {
-    std::fprintf(stderr, "startup_watch: the program showed nothing in %lld s\n",
-                 static_cast<long long>(kSettle.count()));
-    return 1;
+  std::vector<unsigned char> empty;
+  for (Program& p : programs) {
+    const pid_t reference_pid = Spawn(p.argv.data());
+    std::this_thread::sleep_for(kSettle);
+    p.reference.assign(screen, screen + size);
+    End(reference_pid);
+    // The screen after a run (the X pointer may have been moved by the program) is the state
+    // each timed run starts from.
+    std::this_thread::sleep_for(500ms);
+    empty.assign(screen, screen + size);
+    if (p.reference == before || p.reference == empty) {
+      std::fprintf(stderr, "startup_watch: %s showed nothing in %lld s\n", p.argv[0],
+                   static_cast<long long>(kSettle.count()));
+      return 1;
+    }
   }
 
-  std::vector<double> mapped_ms, shown_ms;
-  for (int run = 0; run < runs; ++run) {
+  for (int round = 0; round < runs * static_cast<int>(programs.size()); ++round) {
+    const int run = round / static_cast<int>(programs.size());
+    Program& p = programs[static_cast<size_t>(round) % programs.size()];
+    const std::vector<unsigned char>& reference = p.reference;
     if (!AwaitScreen(screen, empty)) {
       size_t first = 0, last = 0, count = 0;
       for (size_t i = 0; i < size; ++i) {
@@ -138,7 +170,7 @@ int main(int argc, char** argv) {
     }
     XSync(display, True);  // forget the previous run's events
     const auto start = Clock::now();
-    const pid_t pid = Spawn(program);
+    const pid_t pid = Spawn(p.argv.data());
     double mapped = -1, shown = -1;
     while (shown < 0 && Clock::now() - start < kRunTimeout) {
       while (mapped < 0 && XPending(display) > 0) {
@@ -155,15 +187,15 @@ int main(int argc, char** argv) {
                    static_cast<long long>(kRunTimeout.count()));
       return 1;
     }
-    std::printf("run %d: window mapped %.1f ms, first complete picture %.1f ms\n", run + 1, mapped,
-                shown);
-    mapped_ms.push_back(mapped);
-    shown_ms.push_back(shown);
+    std::printf("%s run %d: window mapped %.1f ms, first complete picture %.1f ms\n", p.argv[0],
+                run + 1, mapped, shown);
+    p.mapped_ms.push_back(mapped);
+    p.shown_ms.push_back(shown);
   }
-  std::sort(mapped_ms.begin(), mapped_ms.end());
-  std::sort(shown_ms.begin(), shown_ms.end());
-  std::printf("median of %d runs: window mapped %.1f ms, first complete picture %.1f ms\n", runs,
-              mapped_ms[mapped_ms.size() / 2], shown_ms[shown_ms.size() / 2]);
+  for (const Program& p : programs) {
+    std::printf("%s: median of %d runs: window mapped %.1f ms, first complete picture %.1f ms\n",
+                p.argv[0], runs, Median(p.mapped_ms), Median(p.shown_ms));
+  }
   XCloseDisplay(display);
   return 0;
 }
