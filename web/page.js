@@ -44,6 +44,9 @@ var Module = {
   var about = document.getElementById('about');
   var picture = document.getElementById('picture');
   var note = document.getElementById('fullscreen-note');
+  // The picture and the controls show only with the script running, which works them.
+  picture.hidden = false;
+  document.getElementById('controls').hidden = false;
 
   // --- The picture's size ---------------------------------------------------------------------
 
@@ -156,13 +159,18 @@ var Module = {
 
   // --- The controls -----------------------------------------------------------------------------
 
-  // A control worked by pointer gives the keyboard back to the program: Enter and Space then
-  // reach the tutorial instead of pressing the control again.
+  // A control gives the keyboard back to the program once it has acted, so that Enter and Space
+  // reach the tutorial instead of pressing the control again: worked by pointer it lets go of
+  // the focus, worked from the keyboard it hands the focus to the picture.
   function control(id, action) {
     var button = document.getElementById(id);
     button.addEventListener('click', function(e) {
       action();
-      if (e.detail > 0) button.blur();
+      if (e.detail > 0) {
+        button.blur();
+      } else {
+        picture.focus({preventScroll: true});
+      }
     });
   }
   // The program's own keys: the help box opens (and, being open, closes) on F1.

@@ -33,6 +33,11 @@
 //   is fitted instead;
 // - held input: Enter held opens one level; a press held on a bar button repeats after 0.4 s,
 //   one begun beside the picture never counts.
+// - a screen reader's walk through the accessibility tree: the main menu's heading and lines,
+//   the live region after each input (the focused line, the help box, a new screen, the mass,
+//   the temperature, the result), the running gas's figures in the copy but never said; the Help button worked from the
+//   keyboard hands the keyboard back; axe-core finds nothing on the main menu, the help box, a
+//   notice page and the Maxwell run; with scripts off only the note that they are needed shows.
 // Measured figures are printed as "measured: ..." lines.
 'use strict';
 
@@ -555,6 +560,8 @@ async function run() {
     await checkHeldInput(browser, url, heldPictures, errors);
     await checkProjectorColours(browser, url, pictures, projectorPictures, errors);
     await checkReducedMotion(browser, url, pictures, errors);
+    await checkScreenReader(browser, url, pictures, errors);
+    await checkWithoutScripts(browser, url);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -804,6 +811,222 @@ async function checkProjectorColours(browser, url, pictures, projectorPictures, 
     const again = await context.newPage();
     await openAtMainMenu(again, url, {main: projectorPictures.main}, errors);
     await again.close();
+  } finally {
+    await context.close();
+  }
+}
+
+// --- The screen in words, the page's keyboard and axe-core -------------------------------------
+
+// The accessibility tree as the browser gives it to a screen reader.
+async function accessibilityTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    return nodes;
+  } finally {
+    await cdp.detach();
+  }
+}
+
+const spaced = (text) => (text || '').replace(/\s+/g, ' ').trim();
+
+// The words under a node of the tree.
+function wordsUnder(nodes, node) {
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const words = [];
+  const walk = (n) => {
+    if (n.role && n.role.value === 'StaticText') words.push(n.name.value);
+    for (const id of n.childIds || []) if (byId.has(id)) walk(byId.get(id));
+  };
+  walk(node);
+  return spaced(words.join(' '));
+}
+
+// The screen's copy as the tree has it: the words of its nodes of each role, in order.
+function screenCopy(nodes) {
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const copy = {heading: [], paragraph: [], listitem: []};
+  const region = nodes.find((n) => n.name && n.name.value === 'The screen in words');
+  if (!region) return copy;
+  const walk = (n) => {
+    const role = n.role && n.role.value;
+    if (!n.ignored && copy[role]) copy[role].push(wordsUnder(nodes, n));
+    for (const id of n.childIds || []) if (byId.has(id)) walk(byId.get(id));
+  };
+  walk(region);
+  return copy;
+}
+
+function liveRegionWords(nodes) {
+  const region = nodes.find((n) => (n.properties || []).some(
+      (p) => p.name === 'live' && p.value.value === 'polite'));
+  return region ? wordsUnder(nodes, region) : null;
+}
+
+// Waits until the accessibility tree satisfies check(nodes), which returns what it found wrong
+// (or nothing).
+async function expectTree(page, what, check, timeoutMs = 3000) {
+  const end = Date.now() + timeoutMs;
+  let wrong;
+  for (;;) {
+    wrong = check(await accessibilityTree(page));
+    if (!wrong || Date.now() > end) break;
+    await page.waitForTimeout(100);
+  }
+  assert(!wrong, `${what}: ${wrong}`);
+}
+
+// Waits until the screen's copy has the heading.
+async function expectHeading(page, heading) {
+  await expectTree(page, `the screen's heading "${heading}"`, (nodes) => {
+    const headings = screenCopy(nodes).heading;
+    return headings.includes(heading) ? null : `headings are ${JSON.stringify(headings)}`;
+  });
+}
+
+async function expectLive(page, words) {
+  await expectTree(page, `the live region saying "${words}"`, (nodes) => {
+    const said = liveRegionWords(nodes);
+    return said !== null && said.includes(words) ? null : `it says ${JSON.stringify(said)}`;
+  });
+}
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+async function expectNoAxeViolations(page, where) {
+  if (!await page.evaluate(() => !!window.axe)) await page.addScriptTag({content: axeSource});
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+      .map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+  assert.deepStrictEqual(violations, [], `axe-core on ${where}`);
+}
+
+// A screen reader's walk: the main menu in the tree, the live region after each input, the page
+// buttons handing the keyboard back, and axe-core on the main menu, the help box, a notice page
+// and the Maxwell run.
+async function checkScreenReader(browser, url, pictures, errors) {
+  const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+  try {
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    await expectHeading(page, 'THERMODYNAMICS');
+    await expectTree(page, 'the main menu\'s lines', (nodes) => {
+      const lines = screenCopy(nodes).listitem;
+      return lines.length === 6 && lines[0] === '1. HEAT CAPACITY, FLOW, EXPANSION' &&
+             lines[5] === '6. Quit' ? null : `the list is ${JSON.stringify(lines)}`;
+    });
+    // The focused line is the list's current item.
+    const current = async () => spaced(await page.evaluate(() => {
+      const item = document.querySelector('#screen-copy li[aria-current="true"]');
+      return item && item.textContent;
+    }));
+    assert.strictEqual(await current(), '1. HEAT CAPACITY, FLOW, EXPANSION');
+    await expectNoAxeViolations(page, 'the main menu');
+
+    await page.keyboard.press('ArrowDown');
+    await expectLive(page, '2. GASES, 2 of 6');
+    assert.strictEqual(await current(), '2. GASES');
+    await page.keyboard.press('F1');
+    await expectLive(page, 'HELP');
+    await expectNoAxeViolations(page, 'the help box');
+    await page.keyboard.press('Escape');
+    await expectTree(page, 'the help box gone', (nodes) =>
+        screenCopy(nodes).paragraph.includes('HELP') ? 'it is still described' : null);
+    await page.keyboard.press('ArrowUp');
+    await expectLive(page, '1. HEAT CAPACITY, FLOW, EXPANSION, 1 of 6');
+
+    // Tab to "Help", Enter, Esc, Down, Enter: the page button hands the keyboard back, so that
+    // Enter opens GASES instead of the help box again.
+    for (let i = 0; i < 5 && !await page.evaluate(
+                                 () => document.activeElement.id === 'help-button'); ++i) {
+      await page.keyboard.press('Tab');
+    }
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'help-button');
+    await page.keyboard.press('Enter');
+    await expectLive(page, 'HELP');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'picture',
+                       'the help button kept the keyboard');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('ArrowDown');
+    await expectLive(page, '2. GASES, 2 of 6');
+    await page.keyboard.press('Enter');
+    await expectHeading(page, 'GASES');
+    await expectLive(page, 'GASES');
+
+    // A notice page: its title and its line are said.
+    await page.keyboard.press('4');
+    await expectLive(page, 'WATER CHANGE OF PHASE. Sorry, this section has been disabled.');
+    await expectNoAxeViolations(page, 'a notice page');
+    await page.keyboard.press('x');
+    await expectHeading(page, 'GASES');
+    await page.keyboard.press('Escape');
+    await expectHeading(page, 'THERMODYNAMICS');
+
+    // The Maxwell experiment: the mass is said after HEAVIER; the running gas's figures are in
+    // the copy but never said.
+    for (const key of ['5', '4', '2']) await page.keyboard.press(key);
+    await expectHeading(page, 'MAXWELL\'S SPEED DISTRIBUTION');
+    await page.keyboard.press('ArrowLeft');
+    await expectLive(page, 'HEAVIER, 2 of 4');
+    await page.keyboard.press('Enter');
+    await expectLive(page, 'Big Molecule Mass = 11');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    await expectTree(page, 'the run\'s figures', (nodes) => {
+      const paragraphs = screenCopy(nodes).paragraph;
+      return paragraphs.some((p) => p.startsWith('Avg. Energy')) ? null
+                                                                 : `paragraphs are ${JSON.stringify(paragraphs)}`;
+    });
+    await expectNoAxeViolations(page, 'the Maxwell run');
+    await page.waitForTimeout(1500);
+    const said = liveRegionWords(await accessibilityTree(page));
+    assert(!/Avg\./.test(said), `the running gas's figures were said: ${said}`);
+
+    // The explorer's temperature after "H Hotter", and the fluid problem's result.
+    for (const key of ['Escape', 'Escape', 'Escape']) await page.keyboard.press(key);
+    await expectHeading(page, 'THERMODYNAMICS');
+    for (const key of ['2', '3', '3', 'Enter', 'Enter', 'Enter']) await page.keyboard.press(key);
+    await expectHeading(page, 'VAN DER WAALS');
+    await page.keyboard.press('h');
+    await expectLive(page, 'T = 510');
+    for (const key of ['q', 'Escape', 'Escape']) await page.keyboard.press(key);
+    await expectHeading(page, 'THERMODYNAMICS');
+    for (const key of ['1', '1', '5']) await page.keyboard.press(key);
+    await expectHeading(page, 'FLUID EXPANSION PROBLEM');
+    await page.keyboard.press('Enter');
+    await expectTree(page, 'the answer choices', (nodes) =>
+        screenCopy(nodes).listitem.length === 5 ? null : 'not the five choices');
+    // The marking goes on to say the right choice and the bar's focus: what the region said is
+    // kept as it changes.
+    await page.evaluate(() => {
+      const news = document.getElementById('screen-news');
+      window.__said = [];
+      new MutationObserver(() => window.__said.push(news.textContent))
+          .observe(news, {childList: true, characterData: true, subtree: true});
+    });
+    await page.keyboard.press('1');
+    try {
+      await page.waitForFunction(
+          () => window.__said.some((words) => /\b(WRONG|Right answer !)/.test(words)), null,
+          {timeout: 5000});
+    } catch (error) {
+      throw new Error(`no result said: ${JSON.stringify(await page.evaluate(() => window.__said))}`);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
+// With scripts off only the note that the page needs them shows.
+async function checkWithoutScripts(browser, url) {
+  const context = await browser.newContext({javaScriptEnabled: false,
+                                            viewport: {width: 1000, height: 800}});
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    assert(await page.locator('.noscript').isVisible(), 'no note without scripts');
+    for (const part of ['#controls', '#picture']) {
+      assert(await page.locator(part).isHidden(), `${part} shows without scripts, doing nothing`);
+    }
   } finally {
     await context.close();
   }

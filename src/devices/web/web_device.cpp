@@ -15,6 +15,7 @@
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
 #include "ui/platform/display_colours.h"
+#include "ui/platform/screen_description.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the
 // browser has run (Asyncify unwinds the program's stack and rewinds it later).
@@ -28,6 +29,7 @@ void thermo_web_next_frame(int idle_ms);
 void thermo_web_wait_input(int timeout_ms);
 void thermo_web_tone(int freq_hz, double at_ms, double now_ms);
 void thermo_web_ended(int exit_code);
+void thermo_web_describe(const char* lines);
 }
 
 namespace web {
@@ -144,6 +146,23 @@ void WebDevice::Present() {
     pointer_drawn_x_ = mouse.x;
     pointer_drawn_y_ = mouse.y;
   }
+  Describe();
+}
+
+void WebDevice::Describe() {
+  namespace description = platform::description;
+  if (!description::Recording() || description::Generation() == described_generation_) return;
+  described_generation_ = description::Generation();
+  std::string lines;
+  for (const description::Item& item : description::Describe()) {
+    lines += description::RoleName(item.role);
+    lines += item.quiet ? "\t1\t" : "\t0\t";
+    lines += item.text;
+    lines += '\n';
+  }
+  if (lines == described_) return;
+  described_ = std::move(lines);
+  thermo_web_describe(described_.c_str());
 }
 
 void WebDevice::YieldFrame(bool may_idle) {

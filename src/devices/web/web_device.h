@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/platform/device.h"
@@ -78,6 +79,9 @@ class WebDevice : public platform::Device {
   // Puts the frame on the canvas if its pixels or colours changed, and the pointer if it moved,
   // appeared or went.
   void Present();
+  // Hands the screen's description to the page when it differs from the one it has: lines
+  // "ROLE<tab>QUIET<tab>TEXT" in reading order, QUIET 1 for figures that change by themselves.
+  void Describe();
   // Schedules the speaker's tone (0: silence) at the program's place on the wait time line.
   void ScheduleTone(int freq_hz);
 
@@ -99,6 +103,8 @@ class WebDevice : public platform::Device {
   int64_t input_polls_ = 0;
   int64_t input_waits_ = 0;
   int tone_hz_ = 0;  // the tone last scheduled (0: silence)
+  uint64_t described_generation_ = 0;
+  std::string described_;  // the description the page has
 
   double start_ms_ = 0;
 };

@@ -2,7 +2,9 @@
 // listeners, the yields to the browser and the speaker. The page hands over its elements as
 // Module.canvas (the 640x480 picture), Module.pointerCanvas (the same size, laid over it),
 // Module.onEnded(exitCode), Module.toggleFullscreen(), Module.toggleColours() and
-// Module.projectorColours (the colours to start in); this side gives the page
+// Module.projectorColours (the colours to start in), and may give Module.onDescription(lines)
+// (the screen's description whenever a changed one is shown) and Module.onInput() (a key or a
+// press is about to reach the program); this side gives the page
 // Module.pressKey(code, typed, modifiers) for its on-screen controls and
 // Module.setColours(projector), and follows the browser's prefers-reduced-motion.
 
@@ -68,6 +70,7 @@ mergeInto(LibraryManager.library, {
       }
       var buttons = e.type === 'pointercancel' ? 0 : e.buttons & 3;
       var rect = Module['canvas'].getBoundingClientRect();
+      if (e.type === 'pointerdown' && Module['onInput']) Module['onInput']();
       // In sixteenths of a CSS pixel, so a canvas of fractional size still maps exactly.
       _thermo_web_mouse(Math.floor((e.clientX - rect.left) * 16),
                         Math.floor((e.clientY - rect.top) * 16),
@@ -81,6 +84,8 @@ mergeInto(LibraryManager.library, {
       var n = Math.min(code.length, thermoWeb.keyCodeSize - 1);
       for (var i = 0; i < n; ++i) HEAPU8[thermoWeb.keyCodePtr + i] = code.charCodeAt(i) & 127;
       HEAPU8[thermoWeb.keyCodePtr + n] = 0;
+      // Said before the program may run on it (waking it can run it at once).
+      if (Module['onInput']) Module['onInput']();
       var meaning = _thermo_web_key(typed, modifiers);
       thermoWeb.inputArrived();
       return meaning;
@@ -266,6 +271,11 @@ mergeInto(LibraryManager.library, {
     } else {
       audio.gain.gain.setTargetAtTime(0, when, thermoWeb.rampSeconds);
     }
+  },
+
+  // The screen's description (web_device.h), for the page's copy of it in words.
+  thermo_web_describe: function(linesPtr) {
+    if (Module['onDescription']) Module['onDescription'](UTF8ToString(linesPtr));
   },
 
   thermo_web_ended: function(exitCode) {
