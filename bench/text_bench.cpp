@@ -1,5 +1,6 @@
-// The cost of drawing text: 60 characters of the triplex font at size 6 (a page title's size),
-// the strokes only, onto the headless device's framebuffer.
+// The cost of drawing text onto the headless device's framebuffer, 60 characters at a time: the
+// triplex font at size 6 (a page title's size), the 8x8 bitmap font at size 1 (the status line's),
+// and the small font at size 5 (body text) as one line, where every pen position is placed.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -30,6 +31,36 @@ void BM_TriplexSixtyCharactersSize6(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSixtyCharacters.size()));
 }
 BENCHMARK(BM_TriplexSixtyCharactersSize6)->Unit(benchmark::kMicrosecond);
+
+void BM_BitmapSixtyCharactersSize1(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  platform::InstallDevice(&device);
+  int driver = 0, mode = 0;
+  platform::InitGraph(&driver, &mode, "");
+  platform::SetTextStyle(platform::kDefaultFont, 0, 1);
+  platform::SetColor(15);
+  for (auto _ : state) {
+    platform::OutTextXY(4, 100, kSixtyCharacters);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSixtyCharacters.size()));
+}
+BENCHMARK(BM_BitmapSixtyCharactersSize1)->Unit(benchmark::kMicrosecond);
+
+void BM_SmallSixtyCharactersSize5OneLine(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  platform::InstallDevice(&device);
+  int driver = 0, mode = 0;
+  platform::InitGraph(&driver, &mode, "");
+  platform::SetTextStyle(platform::kSmallFont, 0, 5);
+  platform::SetColor(15);
+  for (auto _ : state) {
+    platform::OutTextXY(4, 100, kSixtyCharacters);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSixtyCharacters.size()));
+}
+BENCHMARK(BM_SmallSixtyCharactersSize5OneLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -146,6 +146,13 @@ int TextWidth(int font, int size, std::string_view text) {
   return round_px(total * across_scale(font, size));
 }
 
+PenWalk::PenWalk(int font, int size)
+    : font_(clamp_font(font)), scale_(across_scale(font_, clamp_size(size))) {}
+
+int PenWalk::Pen() const { return round_px(advanced_ * scale_); }
+
+void PenWalk::Pass(unsigned char c) { advanced_ += metrics()[font_][c].advance; }
+
 int TextHeight(int font, int size) {
   font = clamp_font(font);
   size = clamp_size(size);

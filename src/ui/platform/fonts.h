@@ -18,6 +18,22 @@ inline constexpr int kMaxSize = 10;
 // sum of the advances before it, so widths of pieces add up with the whole.
 int TextWidth(int font, int size, std::string_view text);
 
+// The pen walking along a stroked text, character by character: Pen() is where the next
+// character starts, as an offset from the text's left end (the TextWidth of the text before it,
+// to the pixel), and Pass(c) moves it past character c. Placing every character this way costs
+// one addition each, where measuring each prefix again would cost its length.
+class PenWalk {
+ public:
+  PenWalk(int font, int size);
+  int Pen() const;
+  void Pass(unsigned char c);
+
+ private:
+  int font_;
+  double scale_;
+  double advanced_ = 0.0;  // at size 4
+};
+
 // Height in pixels used for layout (TextHeight): for a stroked font at least its capital height,
 // more where the font keeps room above its capitals; 8 x size for the bitmap font. It does not
 // depend on the text.

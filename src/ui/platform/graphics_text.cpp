@@ -61,9 +61,6 @@ constexpr size_t kPoolPixels = size_t{1} << 19;
 // Where a glyph is drawn to be read back: room for the largest on every side.
 constexpr int kOriginX = kScreenWidth / 4;
 constexpr int kOriginY = kScreenHeight * 5 / 8;
-// Pen positions are the widths of the text before each character; a longer text is drawn from
-// its strokes rather than measure that many prefixes.
-constexpr size_t kLongestCachedText = 128;
 
 struct GlyphCache {
   std::array<CachedGlyph, kStrokedFonts * kSizes * 256> glyphs{};
@@ -153,14 +150,13 @@ void DrawStrokedText(int x, int baseline_y, std::string_view text, uint8_t color
   const int font = state.text.font;
   const int size = state.text.size;
   gfx::Pen pen{color, 0xFFFF, false, gfx::PenMode::kCopy};
-  if (text.size() > kLongestCachedText) {
-    fonts::DrawStrokes(font, size, x, baseline_y, text, DrawStroke, &pen);
-    return;
-  }
+  fonts::PenWalk walk(font, size);
   for (size_t i = 0; i < text.size(); ++i) {
-    const CachedGlyph& glyph = Glyph(font, size, static_cast<unsigned char>(text[i]));
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int pen_x = x + walk.Pen();
+    walk.Pass(c);
+    const CachedGlyph& glyph = Glyph(font, size, c);
     if (glyph.kind == GlyphKind::kPixels && glyph.count == 0) continue;  // nothing to draw
-    const int pen_x = x + (i == 0 ? 0 : fonts::TextWidth(font, size, text.substr(0, i)));
     if (glyph.kind == GlyphKind::kPixels) {
       DrawGlyphPixels(glyph, pen_x, baseline_y, color);
     } else {
@@ -169,19 +165,17 @@ void DrawStrokedText(int x, int baseline_y, std::string_view text, uint8_t color
   }
 }
 
-// Paints the clipped square of n x n pixels at (x, y).
-void PaintBlock(int64_t x, int64_t y, int n, uint8_t color) {
+// The clipped square of n x n pixels at (x, y), one call of row(y, left, right) per row on the
+// screen.
+template <class Row>
+void ForClippedBlock(int64_t x, int64_t y, int n, Row row) {
   const int64_t left = std::max<int64_t>(x, 0);
   const int64_t right = std::min<int64_t>(x + n - 1, kScreenWidth - 1);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t bottom = std::min<int64_t>(y + n - 1, kScreenHeight - 1);
   if (left > right) return;
-  for (int64_t row = top; row <= bottom; ++row) {
-    std::memset(gfx::PixelRow(static_cast<int>(row)) + left, color,
-                static_cast<size_t>(right - left + 1));
-    if (gfx::ink_owner == nullptr) continue;
-    for (int64_t x = left; x <= right; ++x)
-      gfx::InkDraw(static_cast<int>(x), static_cast<int>(row));
+  for (int64_t r = top; r <= bottom; ++r) {
+    row(static_cast<int>(r), static_cast<int>(left), static_cast<int>(right));
   }
 }
 
@@ -193,27 +187,53 @@ int64_t BitmapTop(int64_t y) {
   return y;  // kTopText
 }
 
-void DrawBitmapText(int64_t x0, int64_t y, std::string_view text) {
-  const int n = state.text.size;
+// Calls block(x, y) with the top-left corner of each set pixel of the text's glyphs, each an
+// n x n block, in the cells from x0 that reach the screen.
+template <class Block>
+void ForEachGlyphBlock(int64_t x0, int64_t top, std::string_view text, int n, Block block) {
   const int64_t cell = int64_t{kBitmapCell} * n;
-  const int64_t top = BitmapTop(y);
-  if (top >= kScreenHeight || top + cell <= 0) return;
-  const auto color = static_cast<uint8_t>(state.color);
   int64_t cell_x = x0;
   for (const char c : text) {
     if (cell_x >= kScreenWidth) break;
     if (cell_x + cell > 0) {
       const uint8_t* glyph = fonts::BitmapGlyph(static_cast<unsigned char>(c));
       for (int row = 0; row < kBitmapCell; ++row) {
-        for (int bit = 0; bit < kBitmapCell; ++bit) {
-          if ((glyph[row] >> (7 - bit)) & 1) {
-            PaintBlock(cell_x + int64_t{bit} * n, top + int64_t{row} * n, n, color);
-          }
+        const unsigned bits = glyph[row];
+        for (int bit = 0; bits != 0 && bit < kBitmapCell; ++bit) {
+          if ((bits >> (7 - bit)) & 1) block(cell_x + int64_t{bit} * n, top + int64_t{row} * n);
         }
       }
     }
     cell_x += cell;
   }
+}
+
+// The text is painted first and, while the ink trace runs, its pixels are then recorded in a
+// second walk over the same blocks, so painting itself never asks about the trace.
+void DrawBitmapText(int64_t x0, int64_t y, std::string_view text) {
+  const int n = state.text.size;
+  const int64_t cell = int64_t{kBitmapCell} * n;
+  const int64_t top = BitmapTop(y);
+  if (top >= kScreenHeight || top + cell <= 0) return;
+  const auto color = static_cast<uint8_t>(state.color);
+  if (n == 1) {
+    uint8_t* const frame = state.frame.pixels.data();
+    ForEachGlyphBlock(x0, top, text, 1, [frame, color](int64_t x, int64_t py) {
+      if (gfx::OnScreen(x, py)) frame[py * kScreenWidth + x] = color;
+    });
+  } else {
+    ForEachGlyphBlock(x0, top, text, n, [n, color](int64_t x, int64_t py) {
+      ForClippedBlock(x, py, n, [color](int row, int left, int right) {
+        std::memset(gfx::PixelRow(row) + left, color, static_cast<size_t>(right - left + 1));
+      });
+    });
+  }
+  if (gfx::ink_owner == nullptr) return;
+  ForEachGlyphBlock(x0, top, text, n, [n](int64_t x, int64_t py) {
+    ForClippedBlock(x, py, n, [](int row, int left, int right) {
+      for (int px = left; px <= right; ++px) gfx::InkDraw(px, row);
+    });
+  });
 }
 
 void DrawText(int x, int y, std::string_view text) {
