@@ -192,6 +192,164 @@ std::vector<int> KeyCodesFromName(std::string_view name) {
   return {};
 }
 
+namespace {
+
+// One script line as the verbs read it.
+struct ScriptLine {
+  int number = 0;
+  std::string_view raw;    // as written, without its line end
+  std::string_view text;   // without the blanks around it
+  std::vector<std::string_view> words;  // words[0] is the verb
+  std::size_t argc() const { return words.size() - 1; }
+  ScriptCommand Command(Kind kind) const {
+    ScriptCommand command;
+    command.kind = kind;
+    command.line = number;
+    return command;
+  }
+};
+
+// A verb's parser adds the line's commands, or returns why the line is bad (empty when good).
+using VerbParser = std::string (*)(const ScriptLine& line, std::vector<ScriptCommand>& out);
+
+std::string ParseKeyLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() != 1) return "key needs exactly one key name";
+  ScriptCommand command = line.Command(Kind::kKey);
+  command.codes = KeyCodesFromName(line.words[1]);
+  if (command.codes.empty()) return "unknown key " + Quoted(line.words[1]);
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParseTypeLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  // The text is the rest of the line after "type" and one blank, blanks kept.
+  std::string_view rest = line.raw.substr(line.raw.find("type") + 4);
+  if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  if (rest.empty()) return "type needs some text";
+  for (char c : rest) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u > 126) return "type can only send printable characters";
+    ScriptCommand command = line.Command(Kind::kKey);
+    command.codes = {u};
+    out.push_back(std::move(command));
+  }
+  return {};
+}
+
+std::string ParsePointerLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  const std::string_view verb = line.words[0];
+  const bool click = verb == "click";
+  if (line.argc() != 2 && line.argc() != 3) {
+    return std::string(verb) + " needs X Y and optional buttons";
+  }
+  auto x = ParseInteger(line.words[1], 0, platform::kScreenWidth - 1);
+  auto y = ParseInteger(line.words[2], 0, platform::kScreenHeight - 1);
+  if (!x) return "x must be a whole number 0 to 639, not " + Quoted(line.words[1]);
+  if (!y) return "y must be a whole number 0 to 479, not " + Quoted(line.words[2]);
+  std::optional<int64_t> buttons = click ? 1 : 0;
+  if (line.argc() == 3) buttons = ParseInteger(line.words[3], click ? 1 : 0, 3);
+  if (!buttons) {
+    return std::string("buttons must be ") + (click ? "1, 2 or 3" : "0, 1, 2 or 3") + ", not " +
+           Quoted(line.words[3]);
+  }
+  ScriptCommand command = line.Command(click ? Kind::kClick : Kind::kMouse);
+  command.x = static_cast<int>(*x);
+  command.y = static_cast<int>(*y);
+  command.buttons = static_cast<int>(*buttons);
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParseWaitLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() > 1) return "wait takes at most one count";
+  ScriptCommand command = line.Command(Kind::kWait);
+  if (line.argc() == 1) {
+    auto n = ParseInteger(line.words[1], 1, 100'000'000);
+    if (!n) return "wait count must be a whole number 1 to 100000000, not " + Quoted(line.words[1]);
+    command.polls = *n;
+  }
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParseTimeLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() != 1) return "time needs HH:MM:SS.CC";
+  auto t = ParseTime(line.words[1]);
+  if (!t) return "time must be HH:MM:SS.CC, not " + Quoted(line.words[1]);
+  ScriptCommand command = line.Command(Kind::kTime);
+  command.time = *t;
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParseHeapLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() != 1) return "heap needs a number of bytes";
+  auto bytes = ParseInteger(line.words[1], 0, std::numeric_limits<int64_t>::max());
+  if (!bytes) return "heap must be a whole number of bytes, not " + Quoted(line.words[1]);
+  ScriptCommand command = line.Command(Kind::kHeap);
+  command.bytes = static_cast<size_t>(*bytes);
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParsePaceLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() != 1) return "pace needs a number of milliseconds";
+  auto ms = ParseInteger(line.words[1], 0, kLongestPaceMs);
+  if (!ms) {
+    return "pace must be a whole number of milliseconds 0 to " + std::to_string(kLongestPaceMs) +
+           ", not " + Quoted(line.words[1]);
+  }
+  ScriptCommand command = line.Command(Kind::kPace);
+  command.ms = *ms;
+  out.push_back(std::move(command));
+  return {};
+}
+
+std::string ParseHoldLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  if (line.argc() != 2) return "hold needs a key name and a number of milliseconds";
+  ScriptCommand command = line.Command(Kind::kHold);
+  command.codes = KeyCodesFromName(line.words[1]);
+  if (command.codes.empty()) return "unknown key " + Quoted(line.words[1]);
+  auto ms = ParseInteger(line.words[2], 1, kLongestHoldMs);
+  if (!ms) {
+    return "hold time must be a whole number of milliseconds 1 to " +
+           std::to_string(kLongestHoldMs) + ", not " + Quoted(line.words[2]);
+  }
+  command.ms = *ms;
+  out.push_back(std::move(command));
+  return {};
+}
+
+// snap, tones and texts: the file name is the rest of the line.
+std::string ParseFileLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
+  const std::string_view verb = line.words[0];
+  if (line.argc() == 0) return std::string(verb) + " needs a file name";
+  ScriptCommand command = line.Command(verb == "snap"    ? Kind::kSnap
+                                       : verb == "tones" ? Kind::kTones
+                                                         : Kind::kTexts);
+  command.path = std::string(Trim(line.text.substr(verb.size())));
+  if (HasControlCharacter(command.path)) {
+    return std::string(verb) + " file name must not hold control characters, not " +
+           Quoted(command.path, kEchoedPathBytes);
+  }
+  out.push_back(std::move(command));
+  return {};
+}
+
+struct Verb {
+  std::string_view name;
+  VerbParser parse;
+};
+
+constexpr Verb kVerbs[] = {
+    {"key", ParseKeyLine},       {"type", ParseTypeLine},   {"mouse", ParsePointerLine},
+    {"click", ParsePointerLine}, {"wait", ParseWaitLine},   {"time", ParseTimeLine},
+    {"heap", ParseHeapLine},     {"pace", ParsePaceLine},   {"hold", ParseHoldLine},
+    {"snap", ParseFileLine},     {"tones", ParseFileLine},  {"texts", ParseFileLine},
+};
+
+}  // namespace
+
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript script;
   // A byte order mark, as some editors save UTF-8, is the start of the file, not of line 1.
@@ -199,126 +357,28 @@ ParsedScript ParseScript(std::string_view text) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
-  int line_number = 0;
+  ScriptLine line;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
+    line.raw = text.substr(pos, end - pos);
     pos = end + 1;
-    ++line_number;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') {
-      if (end == text.size()) break;
-      continue;
-    }
-
-    auto fail = [&](const std::string& reason) {
-      script.commands.clear();
-      script.error = "line " + std::to_string(line_number) + ": " + reason;
-      return script;
-    };
-
-    const std::vector<std::string_view> words = SplitWords(line);
-    const std::string_view verb = words[0];
-    const size_t argc = words.size() - 1;
-    ScriptCommand command;
-    command.line = line_number;
-
-    if (verb == "key") {
-      if (argc != 1) return fail("key needs exactly one key name");
-      command.kind = Kind::kKey;
-      command.codes = KeyCodesFromName(words[1]);
-      if (command.codes.empty()) return fail("unknown key " + Quoted(words[1]));
-      script.commands.push_back(command);
-    } else if (verb == "type") {
-      // The text is the rest of the line after "type" and one blank, blanks kept.
-      std::string_view rest = raw.substr(raw.find("type") + 4);
-      if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-      if (rest.empty()) return fail("type needs some text");
-      for (char c : rest) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u > 126) return fail("type can only send printable characters");
-        command.kind = Kind::kKey;
-        command.codes = {u};
-        script.commands.push_back(command);
+    ++line.number;
+    if (!line.raw.empty() && line.raw.back() == '\r') line.raw.remove_suffix(1);
+    line.text = Trim(line.raw);
+    if (!line.text.empty() && line.text.front() != '#') {
+      line.words = SplitWords(line.text);
+      const Verb* verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                      [&](const Verb& v) { return v.name == line.words[0]; });
+      const std::string reason = verb == std::end(kVerbs)
+                                     ? "unknown command " + Quoted(line.words[0])
+                                     : verb->parse(line, script.commands);
+      if (!reason.empty()) {
+        script.commands.clear();
+        script.error = "line " + std::to_string(line.number) + ": " + reason;
+        return script;
       }
-    } else if (verb == "mouse" || verb == "click") {
-      const bool click = verb == "click";
-      if (argc != 2 && argc != 3) return fail(std::string(verb) + " needs X Y and optional buttons");
-      auto x = ParseInteger(words[1], 0, platform::kScreenWidth - 1);
-      auto y = ParseInteger(words[2], 0, platform::kScreenHeight - 1);
-      if (!x) return fail("x must be a whole number 0 to 639, not " + Quoted(words[1]));
-      if (!y) return fail("y must be a whole number 0 to 479, not " + Quoted(words[2]));
-      std::optional<int64_t> buttons = click ? 1 : 0;
-      if (argc == 3) buttons = ParseInteger(words[3], click ? 1 : 0, 3);
-      if (!buttons) {
-        return fail(std::string("buttons must be ") + (click ? "1, 2 or 3" : "0, 1, 2 or 3") +
-                    ", not " + Quoted(words[3]));
-      }
-      command.kind = click ? Kind::kClick : Kind::kMouse;
-      command.x = static_cast<int>(*x);
-      command.y = static_cast<int>(*y);
-      command.buttons = static_cast<int>(*buttons);
-      script.commands.push_back(command);
-    } else if (verb == "wait") {
-      if (argc > 1) return fail("wait takes at most one count");
-      command.kind = Kind::kWait;
-      if (argc == 1) {
-        auto n = ParseInteger(words[1], 1, 100'000'000);
-        if (!n) return fail("wait count must be a whole number 1 to 100000000, not " +
-                            Quoted(words[1]));
-        command.polls = *n;
-      }
-      script.commands.push_back(command);
-    } else if (verb == "time") {
-      if (argc != 1) return fail("time needs HH:MM:SS.CC");
-      auto t = ParseTime(words[1]);
-      if (!t) return fail("time must be HH:MM:SS.CC, not " + Quoted(words[1]));
-      command.kind = Kind::kTime;
-      command.time = *t;
-      script.commands.push_back(command);
-    } else if (verb == "heap") {
-      if (argc != 1) return fail("heap needs a number of bytes");
-      auto bytes = ParseInteger(words[1], 0, std::numeric_limits<int64_t>::max());
-      if (!bytes) return fail("heap must be a whole number of bytes, not " + Quoted(words[1]));
-      command.kind = Kind::kHeap;
-      command.bytes = static_cast<size_t>(*bytes);
-      script.commands.push_back(command);
-    } else if (verb == "pace") {
-      if (argc != 1) return fail("pace needs a number of milliseconds");
-      auto ms = ParseInteger(words[1], 0, kLongestPaceMs);
-      if (!ms) {
-        return fail("pace must be a whole number of milliseconds 0 to " +
-                    std::to_string(kLongestPaceMs) + ", not " + Quoted(words[1]));
-      }
-      command.kind = Kind::kPace;
-      command.ms = *ms;
-      script.commands.push_back(command);
-    } else if (verb == "hold") {
-      if (argc != 2) return fail("hold needs a key name and a number of milliseconds");
-      command.kind = Kind::kHold;
-      command.codes = KeyCodesFromName(words[1]);
-      if (command.codes.empty()) return fail("unknown key " + Quoted(words[1]));
-      auto ms = ParseInteger(words[2], 1, kLongestHoldMs);
-      if (!ms) {
-        return fail("hold time must be a whole number of milliseconds 1 to " +
-                    std::to_string(kLongestHoldMs) + ", not " + Quoted(words[2]));
-      }
-      command.ms = *ms;
-      script.commands.push_back(command);
-    } else if (verb == "snap" || verb == "tones" || verb == "texts") {
-      if (argc == 0) return fail(std::string(verb) + " needs a file name");
-      command.kind = verb == "snap" ? Kind::kSnap : (verb == "tones" ? Kind::kTones : Kind::kTexts);
-      command.path = std::string(Trim(line.substr(verb.size())));
-      if (HasControlCharacter(command.path)) {
-        return fail(std::string(verb) + " file name must not hold control characters, not " +
-                    Quoted(command.path, kEchoedPathBytes));
-      }
-      script.commands.push_back(command);
-    } else {
-      return fail("unknown command " + Quoted(verb));
     }
     if (end == text.size()) break;
   }
