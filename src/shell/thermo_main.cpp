@@ -32,7 +32,13 @@ int main(int argc, char** argv) {
     const shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
     if (taken == shell::OptionTaken::kTaken) continue;
-    if (taken == shell::OptionTaken::kBad) std::fprintf(stderr, "thermo: %s\n", error.c_str());
+    if (taken == shell::OptionTaken::kBad) {
+      std::fprintf(stderr, "thermo: %s\n", error.c_str());
+    } else if (argv[i][0] == '-') {
+      std::fprintf(stderr, "thermo: unknown option '%s'\n", argv[i]);
+    } else {
+      std::fprintf(stderr, "thermo: unexpected argument '%s'\n", argv[i]);
+    }
     std::fputs(kUsage, stderr);
     return 2;
   }

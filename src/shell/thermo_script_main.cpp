@@ -1,6 +1,7 @@
 // thermo-script [--no-mouse] [--colours projector] SCRIPT: the tutorial on the headless device,
 // driven by a script; with the projector colours its snapshots show them, as the user would.
-// thermo-script --version prints the version and, on a second line, the licence, and exits with 0.
+// thermo-script --version prints the version and, on a second line, the licence, and --help the
+// usage and what the program does, both on standard output with exit code 0.
 // Exit code: the program's own when it ends during the script, 3 when the script ends first,
 // 2 for a bad script (reported as "line N: reason" before anything runs).
 #include <csignal>
@@ -16,11 +17,12 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+    "       thermo-script --version | --help\n";
+
 int Usage() {
-  std::fputs(
-      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
-      "       thermo-script --version\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return headless::kBadScriptExit;
 }
 
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
       std::puts("thermo-script " THERMO_VERSION "\nLicence: MIT");
       return 0;
     }
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::puts("Runs the thermodynamics tutorial headless, driven by SCRIPT (see thermo-script(1)).");
+      return 0;
+    }
     std::string error;
     const shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/false, &display, &error);
@@ -47,9 +54,13 @@ int main(int argc, char** argv) {
       continue;
     } else if (arg == "--no-mouse") {
       no_mouse = true;
-    } else if (script_path.empty() && !(arg.size() > 1 && arg[0] == '-')) {
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "thermo-script: unknown option '%s'\n", arg.c_str());
+      return Usage();
+    } else if (script_path.empty()) {
       script_path = arg;
     } else {
+      std::fprintf(stderr, "thermo-script: one script at a time, not also '%s'\n", arg.c_str());
       return Usage();
     }
   }

@@ -1,4 +1,5 @@
-// The failure paths of thermo-script end to end, through the real binary: every kind of bad line
+// The failure paths of thermo-script end to end, through the real binary: its command line answers
+// --help on standard output and names what it refuses; every kind of bad line
 // the parser can meet is reported as "line N: reason" with exit code 2 before anything runs; a
 // script file that is not a regular file of bounded size is refused in one line, and the largest
 // one runs in bounded memory, paced or not; failures while the script runs (a snapshot or tone
@@ -75,6 +76,41 @@ TEST_F(ScriptFailures, EveryBadLineIsReportedWithItsNumberAndNothingRuns) {
     EXPECT_EQ(r.err, "line 4: " + reason + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Entries(), std::set<std::string>{"script.txt"}) << "nothing runs from a bad script";
+  }
+}
+
+TEST_F(ScriptFailures, TheCommandLineAnswersHelpAndNamesWhatItRefuses) {
+  constexpr const char* kUsage =
+      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+      "       thermo-script --version | --help\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"--help"},
+       0,
+       std::string(kUsage) +
+           "Runs the thermodynamics tutorial headless, driven by SCRIPT (see thermo-script(1)).\n",
+       ""},
+      {{"--bogus", "script.txt"},
+       2,
+       "",
+       "thermo-script: unknown option '--bogus'\n" + std::string(kUsage)},
+      {{"script.txt", "other.txt"},
+       2,
+       "",
+       "thermo-script: one script at a time, not also 'other.txt'\n" + std::string(kUsage)},
+      {{}, 2, "", kUsage},
+  };
+  Write("script.txt", "key Esc\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
+    const RunResult r = RunArgs(c.args, {.timeout_s = 20});
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

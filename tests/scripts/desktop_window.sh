@@ -11,6 +11,7 @@
 #   apart reach the Maxwell introduction, and Esc typed four times as quickly climbs back out and
 #   ends the program with exit code 0 (no key is lost to a closing wipe); nothing was written on
 #   standard error (no audio library noise on a machine without sound);
+# - the window's class is the desktop entry's StartupWMClass, so a desktop matches the two;
 # - a quit request (as closing the window makes; SDL makes one of SIGTERM too) ends it with 0;
 # - thermo --colours projector --reduced-motion opens in the projector colours;
 # - on a 1366x768 screen with a window manager (openbox), the window opens as large as fits with
@@ -39,13 +40,16 @@ for tool in xvfb-run xdotool openbox import convert compare; do
 done
 
 # --- No display: the screen set-up's failure lines, exit code 1 ---------------------------------
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$thermo" \
+# Without a runtime folder too, as in a bare terminal session: nothing but those two lines.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 30 "$thermo" \
   > "$scratch/no_display.txt" 2> "$scratch/no_display_err.txt"
 code=$?
 [ "$code" -eq 1 ] || fail "without a display thermo exited with $code, not 1"
 printf 'ERROR.  I could not find a VGA screen.\nProgram aborted.\n' > "$scratch/no_display_expected.txt"
 cmp -s "$scratch/no_display.txt" "$scratch/no_display_expected.txt" ||
   fail "without a display thermo printed: $(cat "$scratch/no_display.txt")"
+[ ! -s "$scratch/no_display_err.txt" ] ||
+  fail "without a display thermo also wrote to standard error: $(cat "$scratch/no_display_err.txt")"
 
 # --- The expected pictures, from the headless device ---------------------------------------------
 printf 'snap %s\nkey Down\nsnap %s\nkey 5\nkey Esc\nsnap %s\ntype 542\nsnap %s\n' \
@@ -63,10 +67,14 @@ timeout 60 "$script_binary" "$scratch/gases.script" 2> /dev/null
 [ -f "$scratch/menu_gases_left_expected.png" ] || fail "thermo-script made no snapshots of GASES"
 
 # --- The real window -----------------------------------------------------------------------------
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../packaging/thermo.desktop.in")
+[ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
+
 cat > "$scratch/in_x.sh" << 'EOF'
 set -u
 thermo=$1
 scratch=$2
+wm_class=$3
 fail() {
   echo "desktop_window: $*" >&2
   [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
@@ -122,6 +130,8 @@ expect_exit() {
 }
 
 start_thermo
+xdotool search --class "^$wm_class\$" | grep -qx "$wid" ||
+  fail "the window's class is not $wm_class, the desktop entry's StartupWMClass"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] ||
   fail "window is ${WIDTH}x$HEIGHT, not 1280x960 on a 1280x1024 screen"
@@ -186,7 +196,7 @@ echo "desktop window: menu shown, idle CPU $used ticks in 3 s, focus moved, F2 s
 EOF
 
 env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  bash "$scratch/in_x.sh" "$thermo" "$scratch"
+  bash "$scratch/in_x.sh" "$thermo" "$scratch" "$wm_class"
 code=$?
 [ "$code" -eq 0 ] || fail "the window test failed (exit $code)"
 

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "ui/platform/key_buffer.h"
@@ -18,6 +20,49 @@ namespace sdl {
 namespace {
 
 constexpr char kWindowTitle[] = "Thermodynamics";
+
+// SDL falls back on drivers that draw nowhere when it finds no display; they are no screen for a
+// user, unless asked for by name (SDL_VIDEODRIVER).
+constexpr const char* kDriversShowingNothing[] = {"offscreen", "dummy", "evdev"};
+
+bool ShowsNothing(const char* driver) {
+  for (const char* nowhere : kDriversShowingNothing) {
+    if (SDL_strcasecmp(driver, nowhere) == 0) return true;
+  }
+  return false;
+}
+
+bool DriverShowsNothing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked != nullptr && SDL_strcasestr(asked, driver) != nullptr) return false;
+  return ShowsNothing(driver);
+}
+
+// Where no Wayland display can be reached (no socket handed over, no runtime folder, no socket
+// path), the Wayland library would only print its complaint about the runtime folder beside the
+// program's own no-display message: unless the user chose the drivers, SDL tries the others,
+// which draw somewhere, in its own order.
+void SkipUnreachableWayland() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("WAYLAND_SOCKET") != nullptr || (runtime != nullptr && *runtime != '\0') ||
+      (display != nullptr && display[0] == '/')) {
+    return;
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || SDL_strcasecmp(driver, "wayland") == 0 || ShowsNothing(driver)) {
+      continue;
+    }
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 void SetHints() {
   // The window's framebuffer is the system's own (shared memory with the X server), not a
@@ -34,19 +79,7 @@ void SetHints() {
   // A press counts as a double click's second only a few pixels from the first (SDL's own
   // radius is wide enough to take two clicks on neighbouring lines for one).
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
-}
-
-// SDL falls back on drivers that draw nowhere when it finds no display; they are no screen for a
-// user, unless asked for by name (SDL_VIDEODRIVER).
-bool DriverShowsNothing() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return true;
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (asked != nullptr && SDL_strcasestr(asked, driver) != nullptr) return false;
-  for (const char* nowhere : {"offscreen", "dummy", "evdev"}) {
-    if (SDL_strcasecmp(driver, nowhere) == 0) return true;
-  }
-  return false;
+  SkipUnreachableWayland();
 }
 
 // What the program must see: a key, typing, the mouse, a request to close.
