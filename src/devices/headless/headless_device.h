@@ -5,7 +5,7 @@
 //   (palette_conversion.h) into the picture as the user would see it, without the pointer;
 // - input: the input poll advances the clock by one poll slot and calls the input hook, through
 //   which tests and the script runner push keys into the platform's key buffer and set its mouse
-//   model;
+//   model; an idle poll is no different (it never sleeps), so scripts see the same polls;
 //   keys on the clock reach the buffer at their time during polls and waits; WaitForKey polls
 //   until a key waits, and with no hook and nothing on the clock ends the program (exit code 3);
 // - time: a virtual clock, 12:00:00.00 at start, advanced by every wait and by one poll slot per
