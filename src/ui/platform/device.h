@@ -87,10 +87,11 @@ struct TimeOfDay {
 // the device feeds them at its input poll (a key pushed with its repeat mark, the pointer's place
 // and buttons) and reads from them what it must show (the pointer). A new device provides:
 // - display: OpenDisplay, CloseDisplay; frames are shown from inside the input poll and the waits
-//   (a changed frame at most once per display interval, and always before blocking), through
-//   the frame's palette, with the pointer drawn over the picture, never into the framebuffer;
+//   (a changed frame at most once per display interval, and always before blocking), turned into
+//   colours by the one palette conversion (devices/palette_conversion.h), with the pointer drawn
+//   over the picture (devices/pointer_arrow.h), never into the framebuffer;
 // - input: InputPoll, WaitForKey; keys as DOS codes, built from the keys' places and the text
-//   they type, never from a toolkit's key symbols;
+//   they type, never from a toolkit's key symbols (devices/key_meaning.h);
 // - time: Millis, Wait, TimeNow;
 // - speaker: ToneStart, ToneStop;
 // - pointer hooks, only where the system has a real pointer the program may move (the window):
