@@ -1,12 +1,14 @@
 // What the Maxwell run costs per turn: one step of the gas with its pictures erased and put, the
 // same step without drawing, and one redraw of the two histograms with their figures. On the
 // headless device, so that only the program's own work is measured; the gas is the one a run
-// with heavy mass 10 starts from, and it keeps moving through the iterations.
+// with heavy mass 10 starts from, and it keeps moving through the iterations. The Described
+// variants record the screen's description meanwhile, as the web page does.
 #include <benchmark/benchmark.h>
 
 #include "maxwell/gas_engine.h"
 #include "maxwell/speed_histogram.h"
 #include "devices/headless/headless_device.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
 namespace {
@@ -46,6 +48,27 @@ void BM_DrawSpeedHistograms(benchmark::State& state) {
   maxwell::FreeMoleculePictures();
 }
 BENCHMARK(BM_DrawSpeedHistograms)->Unit(benchmark::kMicrosecond);
+
+void BM_SimulationStepDrawnDescribed(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  platform::description::Start();
+  StartRun(device, 10);
+  for (auto _ : state) maxwell::SimulationStep();
+  maxwell::FreeMoleculePictures();
+  platform::description::Stop();
+}
+BENCHMARK(BM_SimulationStepDrawnDescribed)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSpeedHistogramsDescribed(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  platform::description::Start();
+  StartRun(device, 10);
+  for (int step = 0; step < 1000; ++step) maxwell::SimulationStepUndrawn();
+  for (auto _ : state) maxwell::DrawSpeedHistograms();
+  maxwell::FreeMoleculePictures();
+  platform::description::Stop();
+}
+BENCHMARK(BM_DrawSpeedHistogramsDescribed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -77,6 +77,10 @@ struct State {
   std::map<const void*, SavedBlock> blocks;
   uint64_t saves = 0;  // blocks saved so far, for their age
   uint64_t generation = 0;
+  // Which bands of rows some record's box reaches, as of generation banded_as: most fills and
+  // puts (the gas's molecules) touch none, and then no record need be looked at.
+  std::array<bool, kScreenHeight / 8> band_used{};
+  uint64_t banded_as = ~uint64_t{0};
 };
 
 State& recorder() {
@@ -560,6 +564,19 @@ void DescribeCover(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   auto& s = recorder();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  constexpr int64_t kBands = kScreenHeight / 8;
+  const auto band = [](int64_t y) { return std::clamp<int64_t>(y / 8, 0, kBands - 1); };
+  if (s.banded_as != s.generation) {
+    s.band_used.fill(false);
+    for (const Record& r : s.records) {
+      for (int64_t b = band(r.top); b <= band(r.bottom); ++b) s.band_used[static_cast<size_t>(b)] = true;
+    }
+    s.banded_as = s.generation;
+  }
+  if (y2 < 0 || y1 >= kScreenHeight) return;
+  bool reaches = false;
+  for (int64_t b = band(y1); b <= band(y2) && !reaches; ++b) reaches = s.band_used[static_cast<size_t>(b)];
+  if (!reaches) return;
   const size_t before = s.records.size();
   std::erase_if(s.records, [&](const Record& r) { return description::Covers(r, x1, y1, x2, y2); });
   if (s.records.size() != before) ++s.generation;
