@@ -1,7 +1,9 @@
-// The page around the tutorial: shows the picture at the largest whole multiple of its pixels
-// that fits (fitted when none of at least the page's own size does), hands the canvases to the
-// program, runs the touch controls (help, sound, full screen, projector colours) and the
-// page's full screen, and shows the closing line when the program ends.
+// The page around the tutorial: shows the picture as large as the page allows (at a whole
+// multiple of its pixels where one fills the room nearly as well, filtered to the room
+// otherwise), puts the text about the tutorial beside it or under it, hands the canvases to the
+// program, runs the touch controls (help, sound, full screen, projector colours) and the page's
+// full screen, shows the closing line when the program ends, and has the page's files kept for
+// offline use.
 'use strict';
 
 // In place of the picture: the closing line, or what stopped the program. The controls that
@@ -32,6 +34,7 @@ var Module = {
   projectorColours: startColoursProjector(),
   canvas: document.getElementById('screen'),
   pointerCanvas: document.getElementById('pointer'),
+  onPresent: function() {},  // set below: the picture is drawn again from the canvas
   onEnded: function() { showEnded(); },
   onAbort: function() { showEnded('The tutorial stopped after an error.'); },
 };
@@ -48,45 +51,105 @@ var Module = {
   picture.hidden = false;
   document.getElementById('controls').hidden = false;
 
-  // --- The picture's size ---------------------------------------------------------------------
+  // --- The picture's size and drawing --------------------------------------------------------
 
-  // Whole multiples are counted in device pixels, so every picture pixel covers the same square
-  // of screen pixels (half-tone fills stay even) on high-density screens too. A multiple that
-  // makes the picture smaller than 640x480 of the page's own pixels is not taken: on a phone or
-  // a laptop at 150 % one device pixel per picture pixel is a third or two thirds of that, and
-  // the text unreadably small, so there the picture is fitted instead.
+  var main = document.getElementById('main');
+  var screen = document.getElementById('screen');
+  var view = document.getElementById('view');
+  var viewContext = view.getContext('2d', {alpha: false});
+  // The picture at the next whole multiple above its shown size, for filtering down from.
+  var enlarged = document.createElement('canvas');
+  var enlargedContext = enlarged.getContext('2d', {alpha: false});
+  var shown = {w: 640, h: 480, whole: true};  // in device pixels
+
+  // The picture's size in device pixels for a room of w x h CSS pixels: a whole multiple of its
+  // pixels (every picture pixel the same square of screen pixels, sharp) where that fills at
+  // least 85 % of the height of the largest 4:3 area, else that whole area, filtered. A multiple
+  // that makes the picture smaller than 640x480 of the page's own pixels is not taken: on a
+  // phone or a laptop at 150 % one device pixel per picture pixel is a third or two thirds of
+  // that, and the text unreadably small.
+  function pictureSize(w, h, ratio) {
+    var dw = Math.max(Math.floor(w * ratio), 1);
+    var dh = Math.max(Math.floor(h * ratio), 1);
+    var fit = dw * 3 <= dh * 4 ? {w: dw, h: Math.max(Math.round(dw * 3 / 4), 1)}
+                               : {w: Math.max(Math.round(dh * 4 / 3), 1), h: dh};
+    var multiple = Math.min(Math.floor(dw / 640), Math.floor(dh / 480));
+    if (multiple >= 1 && multiple >= ratio && multiple * 480 * 100 >= 85 * fit.h) {
+      return {w: 640 * multiple, h: 480 * multiple, whole: true};
+    }
+    return {w: fit.w, h: fit.h, whole: false};
+  }
+
+  // Draws the program's 640x480 canvas into the view at its shown size: a whole multiple by
+  // repeating pixels; any other size by repeating them up to the next whole multiple and
+  // filtering that down (each screen pixel then mixes the at most 2x2 picture pixels it
+  // covers), so that edges stay sharp and half-tone fills even.
+  function drawPicture() {
+    if (shown.whole) {
+      viewContext.imageSmoothingEnabled = false;
+      viewContext.drawImage(screen, 0, 0, shown.w, shown.h);
+      return;
+    }
+    var multiple = Math.max(Math.ceil(shown.w / 640), 1);
+    if (enlarged.width !== 640 * multiple) {
+      enlarged.width = 640 * multiple;
+      enlarged.height = 480 * multiple;
+    }
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(screen, 0, 0, enlarged.width, enlarged.height);
+    viewContext.imageSmoothingEnabled = true;
+    viewContext.imageSmoothingQuality = 'low';  // linear
+    viewContext.drawImage(enlarged, 0, 0, shown.w, shown.h);
+  }
+  Module.onPresent = drawPicture;
+
+  // Whether the bar's controls take more than one row.
+  function barWraps() {
+    var row = 0;
+    bar.querySelectorAll('button').forEach(function(button) {
+      row = Math.max(row, button.offsetHeight);
+    });
+    return row > 0 && bar.offsetHeight > 1.5 * row;
+  }
+
   function fitPicture() {
+    bar.classList.remove('compact');
+    if (barWraps()) bar.classList.add('compact');
     var height = Math.max(window.innerHeight - bar.offsetHeight, 120);
-    // Beside the picture (wide screens) the text scrolls on its own; under it, with the page.
-    var beside = getComputedStyle(about).overflowY === 'auto';
+    var ratio = window.devicePixelRatio || 1;
+    var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
+    var width = app.clientWidth;
+    // The text goes beside the picture only where that leaves the picture as large.
+    var aside = parseFloat(getComputedStyle(document.documentElement).fontSize) * 18;
+    var size = pictureSize(width, height, ratio);
+    var besideSize = pictureSize(width - aside, height, ratio);
+    var beside = !full && besideSize.w >= size.w && besideSize.h >= size.h;
+    main.classList.toggle('beside', beside);
     stage.style.height = height + 'px';
     ended.style.height = height + 'px';
     about.style.height = beside ? height + 'px' : '';
-    var ratio = window.devicePixelRatio || 1;
     var w = stage.clientWidth;
-    var h = height;
-    var multiple = Math.floor(Math.min(Math.floor(w * ratio) / 640, Math.floor(h * ratio) / 480));
-    var pw, ph;
-    if (multiple >= 1 && multiple >= ratio) {
-      pw = 640 * multiple / ratio;
-      ph = 480 * multiple / ratio;
-    } else {
-      var scale = Math.min(w / 640, h / 480);
-      pw = 640 * scale;
-      ph = 480 * scale;
-    }
+    size = pictureSize(w, height, ratio);
+    var pw = size.w / ratio;
+    var ph = size.h / ratio;
     // Placed on whole device pixels.
     var left = Math.max(Math.round((w - pw) / 2 * ratio) / ratio, 0);
-    var top = Math.max(Math.round((h - ph) / 2 * ratio) / ratio, 0);
+    var top = Math.max(Math.round((height - ph) / 2 * ratio) / ratio, 0);
     // Under the picture, the text follows right after it.
-    if (!beside && !document.fullscreenElement && !document.webkitFullscreenElement) {
+    if (!beside && !full) {
       top = 0;
       stage.style.height = Math.ceil(ph) + 'px';
     }
-    picture.style.width = Math.max(pw, 1) + 'px';
-    picture.style.height = Math.max(ph, 1) + 'px';
+    picture.style.width = pw + 'px';
+    picture.style.height = ph + 'px';
     picture.style.left = left + 'px';
     picture.style.top = top + 'px';
+    if (view.width !== size.w || view.height !== size.h || shown.whole !== size.whole) {
+      view.width = size.w;
+      view.height = size.h;
+      shown = size;
+      drawPicture();
+    }
   }
   window.addEventListener('resize', fitPicture);
   // A change of zoom or of screen changes the device pixel ratio without always resizing.
@@ -203,4 +266,13 @@ var Module = {
   document.getElementById('again').addEventListener('click', function() {
     location.reload();
   });
+
+  // --- Offline ----------------------------------------------------------------------------------
+
+  // Served over the web, the page's files are kept by a service worker, so that the page works
+  // without the network after its first load. Opened from a folder on disk it needs none (and
+  // browsers allow none there).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('service-worker.js').catch(function() {});
+  }
 })();

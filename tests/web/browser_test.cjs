@@ -32,12 +32,18 @@
 // - a phone and a laptop at 150 %, where whole multiples would make the picture too small: it
 //   is fitted instead;
 // - held input: Enter held opens one level; a press held on a bar button repeats after 0.4 s,
-//   one begun beside the picture never counts.
+//   one begun beside the picture never counts;
 // - a screen reader's walk through the accessibility tree: the main menu's heading and lines,
 //   the live region after each input (the focused line, the help box, a new screen, the mass,
 //   the temperature, the result), the running gas's figures in the copy but never said; the Help button worked from the
 //   keyboard hands the keyboard back; axe-core finds nothing on the main menu, the help box, a
-//   notice page and the Maxwell run; with scripts off only the note that they are needed shows.
+//   notice page and the Maxwell run; with scripts off only the note that they are needed shows;
+// - common screens (1366x768, 1280x720, a phone held sideways, 1920x1080): the picture as large
+//   as the page's controls leave, the text under it where beside would make it smaller, a
+//   half-tone fill without stripes, and a quick click and a double click that open one menu;
+// - offline: the page's files kept by its service worker in one cache named for the version,
+//   the page opening with the network gone, a new version's files replacing the cache as a
+//   whole, and the page opened from disk working without a worker.
 // Measured figures are printed as "measured: ..." lines.
 'use strict';
 
@@ -558,6 +564,8 @@ async function run() {
     await checkTablet(browser, url, soundOffPictures, errors);
     await checkHighDensitySizes(browser, url);
     await checkHeldInput(browser, url, heldPictures, errors);
+    await checkScreenSizes(browser, url, pictures, errors);
+    await checkOffline(browser, pictures, errors);
     await checkProjectorColours(browser, url, pictures, projectorPictures, errors);
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
@@ -1029,6 +1037,176 @@ async function checkWithoutScripts(browser, url) {
     }
   } finally {
     await context.close();
+  }
+}
+
+// The picture on common screens: as large as the room the page's own controls leave (at a
+// whole multiple where that fills nearly as well), the text about the tutorial beside it or
+// under it, under it where beside would make the picture smaller; a half-tone fill without
+// stripes (every block of about 2x2 picture pixels, at least 4x4 screen pixels, has the fill's
+// mean colour to within 8 %); and a quick click and a double click on "2. GASES" open it once,
+// through the page's scaling.
+async function checkScreenSizes(browser, url, pictures, errors) {
+  const cases = [
+    {viewport: {width: 1366, height: 768}, ratio: 1, least: [900, 675], clicks: true},
+    {viewport: {width: 1280, height: 720}, ratio: 1, least: [840, 630]},
+    {viewport: {width: 480, height: 320}, ratio: 2, least: [340, 255], touch: true, under: true},
+    {viewport: {width: 1920, height: 1080}, ratio: 1, exactly: [1280, 960]},
+  ];
+  for (const {viewport, ratio, least, exactly, under, touch, clicks} of cases) {
+    const name = `${viewport.width}x${viewport.height} at ratio ${ratio}`;
+    const context = await browser.newContext({viewport, deviceScaleFactor: ratio,
+                                              hasTouch: !!touch, isMobile: !!touch});
+    try {
+      const page = await context.newPage();
+      await openAtMainMenu(page, url, {main: pictures.main, gases: pictures.gases,
+                                       main_on_gases: pictures.main_on_gases}, errors);
+      const box = await page.locator('#picture').boundingBox();
+      const about = await page.locator('#about').boundingBox();
+      const pageWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+      console.log(`measured: picture at ${name}: ${box.width.toFixed(1)}x` +
+                  `${box.height.toFixed(1)}, the text ${about.x >= box.x + box.width ? 'beside' : 'under'} it`);
+      if (exactly) {
+        assert.deepStrictEqual([box.width, box.height], exactly, `${name}: not ${exactly}`);
+      } else {
+        assert(box.width >= least[0] && box.height >= least[1],
+               `${name}: the picture is ${box.width}x${box.height}, smaller than ${least}`);
+      }
+      assert(Math.abs(box.width * 3 - box.height * 4) < 1, `${name}: the picture is distorted`);
+      assert(pageWidth <= viewport.width, `${name}: the page is ${pageWidth} wide`);
+      // Beside the picture or under it, never over it; under it where beside would leave the
+      // picture smaller.
+      const besideIt = about.x >= box.x + box.width;
+      assert(besideIt || about.y >= box.y + box.height, `${name}: the text overlaps the picture`);
+      if (under) assert(!besideIt, `${name}: the text is beside the picture`);
+
+      // The title band's half-tone (light cyan and pale blue-grey), left of the title.
+      const worst = await page.evaluate(() => {
+        const view = document.getElementById('view');
+        const pixels = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+        const source = window.__screenPixels();
+        const x0 = 12, x1 = 180, y0 = 8, y1 = 40;  // picture pixels inside the fill
+        const mean = [0, 0, 0];
+        for (let y = y0; y < y1; ++y) {
+          for (let x = x0; x < x1; ++x) {
+            for (let c = 0; c < 3; ++c) mean[c] += source[(y * 640 + x) * 4 + c];
+          }
+        }
+        for (let c = 0; c < 3; ++c) mean[c] /= (x1 - x0) * (y1 - y0);
+        const scale = view.width / 640;
+        const block = Math.max(4, Math.round(2 * scale));
+        let worstShare = 0;
+        for (let by = Math.ceil(y0 * scale); by + block <= Math.floor(y1 * scale); by += block) {
+          for (let bx = Math.ceil(x0 * scale); bx + block <= Math.floor(x1 * scale); bx += block) {
+            const sum = [0, 0, 0];
+            for (let y = by; y < by + block; ++y) {
+              for (let x = bx; x < bx + block; ++x) {
+                for (let c = 0; c < 3; ++c) sum[c] += pixels[(y * view.width + x) * 4 + c];
+              }
+            }
+            for (let c = 0; c < 3; ++c) {
+              worstShare = Math.max(worstShare,
+                                    Math.abs(sum[c] / (block * block) - mean[c]) / mean[c]);
+            }
+          }
+        }
+        return worstShare;
+      });
+      console.log(`measured: half-tone at ${name}: blocks within ${(100 * worst).toFixed(1)} % ` +
+                  `of the fill's mean`);
+      assert(worst <= 0.08, `${name}: a block of the half-tone is ${(100 * worst).toFixed(1)} % ` +
+                            `off the fill's mean (stripes)`);
+
+      if (clicks) {
+        const gases = await picturePoint(page, 320, 269);
+        await page.mouse.click(gases.x, gases.y);
+        await expectPicture(page, 'gases');
+        await page.keyboard.press('Escape');
+        await expectPicture(page, 'main_on_gases');
+        // A double click: GASES opens, and the second press opens nothing of the GASES menu.
+        await page.mouse.dblclick(gases.x, gases.y);
+        await expectPicture(page, 'gases');
+        await page.waitForTimeout(1000);
+        assert.strictEqual(await page.evaluate(() => window.__differingPixels('gases')), 0,
+                           `${name}: the double click's second press acted on the GASES menu`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// Offline: after the first load the page's files are kept by its service worker, in one cache
+// named for the version, and the page opens with the network gone; a site served with other
+// files replaces that cache as a whole. Opened from disk the page works without one.
+async function checkOffline(browser, pictures, errors) {
+  // A copy of the site of its own, so that a new version can be served from it.
+  const copy = fs.mkdtempSync(path.join(scratchDir, 'site-'));
+  for (const file of fs.readdirSync(siteDir)) {
+    fs.copyFileSync(path.join(siteDir, file), path.join(copy, file));
+  }
+  const server = await startServer(copy, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({viewport: {width: 1000, height: 800}});
+  const kept = (page) => page.evaluate(async () => {
+    const names = await caches.keys();
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      files[name] = (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+    }
+    return {names, files, controlled: navigator.serviceWorker.controller !== null};
+  });
+  try {
+    const page = await context.newPage();
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    let cache = await kept(page);
+    assert.strictEqual(cache.names.length, 1, `caches: ${cache.names}`);
+    const [first] = cache.names;
+    assert.match(first, /^thermo-\d+\.\d+\.\d+-[0-9a-f]{16}$/, 'the cache is not named for the version');
+    const siteFiles = fs.readdirSync(siteDir).filter((file) => file !== 'service-worker.js');
+    assert.deepStrictEqual(cache.files[first], ['/', ...siteFiles.map((file) => '/' + file)].sort(),
+                           'the cache does not keep the site\'s files');
+
+    // The network gone: the page opens from the kept files.
+    await context.setOffline(true);
+    await page.reload();
+    await loadExpected(page, {main: pictures.main});
+    await expectPicture(page, 'main');
+    assert((await kept(page)).controlled, 'offline, the page is not served by its worker');
+    await context.setOffline(false);
+
+    // A new version (other files): its worker keeps them under its own name, the old cache goes.
+    const style = path.join(copy, 'page.css');
+    fs.appendFileSync(style, '\n/* a new version */\n');
+    const worker = path.join(copy, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(first, first.replace(/-[0-9a-f]{16}$/, '-0123456789abcdef')));
+    await page.reload();
+    for (let tries = 0; tries < 100; ++tries) {
+      cache = await kept(page);
+      if (cache.names.length === 1 && cache.names[0] !== first) break;
+      await page.waitForTimeout(100);
+    }
+    assert(cache.names.length === 1 && cache.names[0] !== first,
+           `after a new version the caches are ${cache.names}`);
+    const styleKept = await page.evaluate(async (name) =>
+                                            (await (await caches.open(name)).match('page.css')).text(),
+                                          cache.names[0]);
+    assert(styleKept.includes('a new version'),
+           `the new version's cache (${cache.names}) kept the old files: ${styleKept.slice(-80)}`);
+    await page.close();
+
+    // From disk: the main menu, with no worker.
+    const local = await context.newPage();
+    await openAtMainMenu(local, 'file://' + path.resolve(siteDir, 'index.html'),
+                         {main: pictures.main}, errors);
+    assert.strictEqual(await local.evaluate(() => !!(navigator.serviceWorker &&
+                                                     navigator.serviceWorker.controller)),
+                       false, 'a worker serves the page opened from disk');
+  } finally {
+    await context.close();
+    server.close();
   }
 }
 

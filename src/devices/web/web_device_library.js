@@ -1,6 +1,7 @@
 // The browser side of the web device (web_device.h): the canvas, the page's key and mouse
 // listeners, the yields to the browser and the speaker. The page hands over its elements as
-// Module.canvas (the 640x480 picture), Module.pointerCanvas (the same size, laid over it),
+// Module.canvas (the 640x480 picture, laid out where the picture shows), Module.pointerCanvas
+// (the same size, laid over it), Module.onPresent() (called after each new picture),
 // Module.onEnded(exitCode), Module.toggleFullscreen(), Module.toggleColours() and
 // Module.projectorColours (the colours to start in), and may give Module.onDescription(lines)
 // (the screen's description whenever a changed one is shown) and Module.onInput() (a key or a
@@ -25,6 +26,11 @@ mergeInto(LibraryManager.library, {
     latencySeconds: 0.04,
     listeners: [],
     touching: false,     // the last pointer event came from a touch
+    held: 0,             // the pointer's buttons held, as the page reports them
+    ignored: 0,          // held for a double click's second press, which the program never sees
+    lastPress: null,     // {time, x, y} of the last press the program saw
+    doubleClickMs: 500,  // a second press this soon after one, and near it, is a double click's
+    doubleClickPx: 4,
     yields: 0,           // times the program handed control to the browser (for measuring)
 
     inputArrived: function() {
@@ -69,6 +75,26 @@ mergeInto(LibraryManager.library, {
         Module['pointerCanvas'].style.visibility = touch ? 'hidden' : '';
       }
       var buttons = e.type === 'pointercancel' ? 0 : e.buttons & 3;
+      // The second press of a double click does nothing: the first may have opened another
+      // screen, where it would choose whatever lies under the pointer. It and its release are
+      // kept from the program. The browser's click count decides where it gives one.
+      var begun = buttons & ~thermoWeb.held;
+      if (begun && e.type === 'pointerdown') {
+        var last = thermoWeb.lastPress;
+        var second = e.detail > 0 ? e.detail >= 2
+            : last !== null && e.timeStamp - last.time <= thermoWeb.doubleClickMs &&
+              Math.abs(e.clientX - last.x) <= thermoWeb.doubleClickPx &&
+              Math.abs(e.clientY - last.y) <= thermoWeb.doubleClickPx;
+        if (second) {
+          thermoWeb.ignored |= begun;
+          thermoWeb.lastPress = null;
+        } else {
+          thermoWeb.lastPress = {time: e.timeStamp, x: e.clientX, y: e.clientY};
+        }
+      }
+      thermoWeb.held = buttons;
+      thermoWeb.ignored &= buttons;
+      buttons &= ~thermoWeb.ignored;
       var rect = Module['canvas'].getBoundingClientRect();
       if (e.type === 'pointerdown' && Module['onInput']) Module['onInput']();
       // In sixteenths of a CSS pixel, so a canvas of fractional size still maps exactly.
@@ -149,6 +175,7 @@ mergeInto(LibraryManager.library, {
     thermoWeb.listen(pointerCanvas, 'contextmenu', function(e) { e.preventDefault(); });
     // Buttons held when the page loses focus would otherwise never be seen going up.
     thermoWeb.listen(window, 'blur', function() {
+      thermoWeb.held = thermoWeb.ignored = 0;
       if (thermoWeb.open) _thermo_web_mouse(0, 0, 0, 0, 0);
     });
     // A screen without a hovering pointer is worked by touch from the start.
@@ -195,6 +222,8 @@ mergeInto(LibraryManager.library, {
   thermo_web_present: function(rgbaPtr) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgbaPtr, 640 * 480 * 4);
     thermoWeb.context.putImageData(new ImageData(pixels, 640, 480), 0, 0);
+    // The page shows the picture at its own size from there.
+    if (Module['onPresent']) Module['onPresent']();
   },
 
   thermo_web_pointer__deps: ['$thermoWeb'],
