@@ -1,5 +1,5 @@
-# Measures the CPU that thermo uses in its window (1280x960 under Xvfb): idle in the main menu,
-# or on the screen that the keys given after SECONDS lead to (typed into the window 0.6 s apart,
+# Measures the CPU that thermo uses in its window (1280x960 under Xvfb, unless told otherwise
+# below): idle in the main menu, or on the screen that the keys given after SECONDS lead to (typed into the window 0.6 s apart,
 # as xdotool names them), from the process's own user + system time in /proc (all threads) over
 # SECONDS. Prints the share of one core and the wake-ups a second: the voluntary and involuntary
 # context switches of all the process's threads (/proc/PID/task/*/status), each one a time the
@@ -10,6 +10,10 @@
 #   bash bench/idle_cpu.sh build/thermo 10 F1             the help box
 #   bash bench/idle_cpu.sh build/thermo 10 5 4 2 Return   the Maxwell gas running (150 steps/s)
 #   bash bench/idle_cpu.sh build/thermo 10 5 4 2 Return Left Return   the gas paused
+# THERMO_BENCH_SCREEN sets the virtual screen (default 1280x1024; the window opens as large as
+# fits it):
+#   THERMO_BENCH_SCREEN=1366x768 bash bench/idle_cpu.sh build/thermo 10 F11 5 4 2 Return
+#                                         the gas in full screen on a laptop's screen (filtered)
 # Needs xvfb-run (xvfb), xdotool and bc.
 set -eu
 thermo=$1
@@ -55,4 +59,4 @@ echo "$what: $used ticks of $(getconf CLK_TCK) a second in $elapsed s:" \
   "$(echo "scale=2; 100 * $used / $(getconf CLK_TCK) / $elapsed" | bc) % of one core," \
   "$(echo "scale=1; $woken / $elapsed" | bc) wake-ups/s"
 EOF_INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$thermo" "$seconds" "$@"
+xvfb-run -a -s "-screen 0 ${THERMO_BENCH_SCREEN:-1280x1024}x24" bash "$inner" "$thermo" "$seconds" "$@"
