@@ -9,6 +9,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/markup_text.h"
+#include "ui/platform/fonts.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/random.h"
 #include "ui/screen.h"
@@ -24,9 +25,9 @@ constexpr int kEscapeButton = 5;
 constexpr int kAheadButton = 6;
 
 // The sans-serif font draws these codes as Greek letters and as an approximately-equal sign.
-const std::string kDelta(1, static_cast<char>(131));
-const std::string kBeta(1, static_cast<char>(153));
-const std::string kApproxEqual(1, static_cast<char>(247));
+const std::string kDelta(1, static_cast<char>(platform::fonts::kSansCapitalDelta));
+const std::string kBeta(1, static_cast<char>(platform::fonts::kSansSmallBeta));
+const std::string kApproxEqual(1, static_cast<char>(platform::fonts::kSansApproxEqual));
 
 // Polls the bar until one of the page's buttons is pressed; letters and other buttons are ignored.
 int WaitForButton(std::initializer_list<int> known) {

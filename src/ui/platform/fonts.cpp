@@ -33,9 +33,6 @@ namespace {
 
 constexpr int kBitmapFont = 0;
 constexpr int kBitmapCell = 8;
-constexpr int kCapitalDeltaCode = 131;
-constexpr int kSmallBetaCode = 153;
-constexpr int kApproxEqualCode = 247;
 
 // Size 1..10 as a multiple of the font's own scale (size 4).
 constexpr std::array<double, kMaxSize> kSizeFactor = {3.0 / 5, 2.0 / 3, 3.0 / 4, 1.0, 4.0 / 3,
@@ -88,11 +85,11 @@ const std::array<StrokedFont, kFontCount> kStrokedFonts = {{
 CharClass char_class(unsigned char c) {
   if (c == ' ') return kBlank;
   if (c >= '0' && c <= '9') return kDigit;
-  if ((c >= 'A' && c <= 'Z') || c == kCapitalDeltaCode) return kCapital;
-  if ((c >= 'a' && c <= 'z') || c == kSmallBetaCode) return kLowerCase;
+  if ((c >= 'A' && c <= 'Z') || c == kSansCapitalDelta) return kCapital;
+  if ((c >= 'a' && c <= 'z') || c == kSansSmallBeta) return kLowerCase;
   if (c == ',') return kComma;
   if (c == '/') return kSlash;
-  if (c == '+' || c == '=' || c == kApproxEqualCode) return kOperator;
+  if (c == '+' || c == '=' || c == kSansApproxEqual) return kOperator;
   return kPunctuation;
 }
 

@@ -13,6 +13,12 @@ inline constexpr int kFontCount = 4;
 inline constexpr int kMinSize = 1;
 inline constexpr int kMaxSize = 10;
 
+// The codes above 127 that the sans-serif font (font 3) draws: a capital delta, a small beta and
+// an approximately-equal sign. Every other code above 127 draws nothing in any font.
+inline constexpr unsigned char kSansCapitalDelta = 131;
+inline constexpr unsigned char kSansSmallBeta = 153;
+inline constexpr unsigned char kSansApproxEqual = 247;
+
 // Width in pixels of text in font 0..3 at size 1..10. For stroked fonts each character's advance
 // is fractional; the width is the rounded sum, and the pen position of character i is the rounded
 // sum of the advances before it, so widths of pieces add up with the whole.
@@ -49,7 +55,7 @@ using StrokeSink = void (*)(void* context, int x1, int y1, int x2, int y2);
 // Stroked fonts (1-3): the strokes of text drawn with its left end at x and its baseline at
 // baseline_y. Capitals stand on baseline_y and their top row is baseline_y - CapHeight (within
 // a pixel); descenders go below. Codes the font has no glyph for (control codes, codes above
-// 127 except the sans-serif font's 131, 153 and 247) draw nothing and take no width.
+// 127 except the sans-serif font's three above) draw nothing and take no width.
 void DrawStrokes(int font, int size, int x, int baseline_y, std::string_view text, StrokeSink sink,
                  void* context);
 

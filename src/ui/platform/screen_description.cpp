@@ -47,7 +47,8 @@ struct Record {
 bool Blank(int font, unsigned char c) {
   if (c == ' ' || c < 32) return true;
   if (c < 127) return false;
-  return !(font == kSansSerifFont && (c == 131 || c == 153));
+  return !(font == kSansSerifFont && (c == fonts::kSansCapitalDelta ||
+                                      c == fonts::kSansSmallBeta || c == fonts::kSansApproxEqual));
 }
 
 // Character c as UTF-8 in a font; empty for codes that draw nothing.
@@ -58,8 +59,10 @@ std::string_view ShownChar(int font, unsigned char c) {
     return table;
   }();
   if (c < 128) return kAscii[c];
-  if (font == kSansSerifFont && c == 131) return "\xCE\x94";  // Δ
-  if (font == kSansSerifFont && c == 153) return "\xCE\xB2";  // β
+  if (font != kSansSerifFont) return {};
+  if (c == fonts::kSansCapitalDelta) return "\xCE\x94";  // Δ
+  if (c == fonts::kSansSmallBeta) return "\xCE\xB2";     // β
+  if (c == fonts::kSansApproxEqual) return "\xE2\x89\x88";  // ≈
   return {};
 }
 

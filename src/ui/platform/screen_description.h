@@ -18,7 +18,7 @@
 // each from the top down and left to right. Pieces drawn at fixed pixels into another text's
 // blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the text
 // they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
-// sans-serif font's codes 131 and 153 read as Δ and β.
+// sans-serif font's codes for a delta, a beta and an approximately-equal sign read as Δ, β and ≈.
 //
 // Off by default; while off, every hook costs one untaken branch.
 #pragma once
@@ -74,8 +74,8 @@ void AddText(int x, int baseline, std::string_view utf8, int left, int top, int 
 // text at its place. x..x + width - 1 is the part of the line it takes, y a row of that line.
 void AddSymbol(int x, int y, int width, std::string_view utf8);
 
-// Text drawn in a font as UTF-8: the sans-serif font's 131 and 153 as Δ and β, codes that draw
-// nothing left out.
+// Text drawn in a font as UTF-8: the sans-serif font's delta, beta and approximately-equal sign
+// as Δ, β and ≈, codes that draw nothing left out.
 std::string ShownText(int font, std::string_view text);
 // UTF-8 text raised (superscript) or lowered (subscript) character by character; a character
 // Unicode has no such form for is written after ^ or _.
