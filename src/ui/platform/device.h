@@ -16,8 +16,9 @@ namespace platform {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
-// Input polls come at this fixed rate on a paced device: idle loops cost almost no CPU and the
-// Maxwell gas moves at the same pace on every machine. The headless clock advances by one slot
+// Input polls that are the program's clock come at this fixed rate on a paced device, so the
+// Maxwell gas moves at the same pace on every machine; a poll of a loop that waits for the user
+// may sleep past its slot until input arrives (InputPoll). The headless clock advances by one slot
 // per input poll.
 inline constexpr int kPollSlotsPerSecond = 150;
 inline constexpr int64_t kPollSlotUs = 1'000'000 / kPollSlotsPerSecond;
@@ -33,7 +34,7 @@ struct Rgb {
 
 // One screen: 640x480 palette indices (row-major, one byte per pixel) and the RGB colour each of
 // the 16 indices shows as. The palette is applied only when a device presents (or a snapshot is
-// taken), so exclusive-or and palette changes work on indices as the old hardware's did.
+// taken), so exclusive-or and palette changes work on the indices, not on the colours shown.
 struct Frame {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::array<Rgb, 16> colors{};
