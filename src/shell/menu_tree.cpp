@@ -16,7 +16,9 @@ namespace shell {
 
 namespace {
 
-MenuLine Sub(std::string_view caption, const MenuLevel* level) { return {caption, level, {}, nullptr}; }
+MenuLine Sub(std::string_view caption, const MenuLevel* level) {
+  return {caption, level, {}, nullptr};
+}
 MenuLine Notice(std::string_view caption, std::string_view title) {
   return {caption, nullptr, title, nullptr};
 }

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
-      std::puts("Runs the thermodynamics tutorial headless, driven by SCRIPT (see thermo-script(1)).");
+      std::puts(
+          "Runs the thermodynamics tutorial headless, driven by SCRIPT (see thermo-script(1)).");
       return 0;
     }
     std::string error;

@@ -86,7 +86,8 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
       {960, 720, 959, 719, {639, 479}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::AreaToPicture(platform::PlacePicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
+    EXPECT_EQ(platform::AreaToPicture(platform::PlacePicture(c.area_w, c.area_h), c.x, c.y),
+              c.pixel)
         << c.area_w << "x" << c.area_h << " at " << c.x << "," << c.y;
   }
 }
@@ -109,9 +110,9 @@ TEST(SdlLetterbox, PicturePixelsMapToWindowPointsThatMapBack) {
       }
     }
     // The last row and column too.
-    EXPECT_EQ(
-        platform::AreaToPicture(place, platform::PictureToArea(place, 639, 479).x, platform::PictureToArea(place, 639, 479).y),
-        (platform::Point{639, 479}));
+    EXPECT_EQ(platform::AreaToPicture(place, platform::PictureToArea(place, 639, 479).x,
+                                      platform::PictureToArea(place, 639, 479).y),
+              (platform::Point{639, 479}));
   }
 }
 

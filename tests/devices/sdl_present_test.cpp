@@ -333,7 +333,9 @@ TEST(SdlWindowPicture, FilteredSizesKeepHalfTonesEvenAndEdgesSharp) {
     picture.Paint(*frame, PointerState{}, target.s, false);
     const platform::PicturePlace place = platform::PlacePicture(size[0], size[1]);
     ASSERT_TRUE(IsFiltered(place)) << size[0] << "x" << size[1];
-    auto grey = [&](int x, int y) { return static_cast<int>(target.At(place.x + x, place.y + y) & 255); };
+    auto grey = [&](int x, int y) {
+      return static_cast<int>(target.At(place.x + x, place.y + y) & 255);
+    };
 
     // Every 4x4 block inside the box has the fill's mean grey, to within 8 %.
     const platform::Point box0 = platform::PictureToArea(place, 201, 101);

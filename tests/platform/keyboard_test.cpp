@@ -22,8 +22,12 @@ namespace keys = platform::keys;
 class KeyboardTest : public ::testing::Test {
  public:
   void SetUp() override { platform::InstallDevice(&device); }
-  void Press(std::vector<int> codes) { device.ScheduleKey(device.Millis(), std::move(codes), false); }
-  void Repeat(std::vector<int> codes) { device.ScheduleKey(device.Millis(), std::move(codes), true); }
+  void Press(std::vector<int> codes) {
+    device.ScheduleKey(device.Millis(), std::move(codes), false);
+  }
+  void Repeat(std::vector<int> codes) {
+    device.ScheduleKey(device.Millis(), std::move(codes), true);
+  }
   // Every code the program can still read, without polling.
   std::vector<int> Readable() {
     std::vector<int> codes;

@@ -58,7 +58,8 @@ TEST(TypedAhead, ActivityPathsTypedAtAPersonsPaceArriveWhereTheyLead) {
       const Outcome typed = RunScript("pace " + std::to_string(pace_ms) + "\ntype " + path +
                                       "\npace 0\nwait 5\n");
       EXPECT_EQ(typed.exit_code, headless::kScriptEndedExit);
-      EXPECT_TRUE(SameHeadingAndBar(typed, expected)) << path << " typed " << pace_ms << " ms apart";
+      EXPECT_TRUE(SameHeadingAndBar(typed, expected))
+          << path << " typed " << pace_ms << " ms apart";
     }
   }
 }

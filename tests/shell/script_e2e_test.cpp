@@ -150,12 +150,13 @@ TEST_F(ScriptRun, TypedDigitsReachANoticePage) {
 // main menu with its focus moved, a notice page, the fluid problem's data and worked solution,
 // the equation page with its exponents and subscript, and the Maxwell run's figures.
 TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
-  const RunResult r = Run(
-      "key Down\ntexts main.txt\n"
-      "type 24\ntexts notice.txt\nkey x\nkey Esc\n"
-      "time 10:00:00.00\nkey 1\nkey 1\nkey 5\ntexts problem.txt\nkey Enter\nkey 5\nwait 400\ntexts solution.txt\n"
-      "key Esc\nkey Esc\nkey Esc\nkey 2\nkey 3\nkey 3\ntexts equation.txt\nkey Esc\nkey Esc\n"
-      "key Esc\nkey 5\nkey 4\nkey 2\nkey Enter\nwait 50\ntexts maxwell.txt\n");
+  const RunResult r =
+      Run("key Down\ntexts main.txt\n"
+          "type 24\ntexts notice.txt\nkey x\nkey Esc\n"
+          "time 10:00:00.00\nkey 1\nkey 1\nkey 5\ntexts problem.txt\n"
+          "key Enter\nkey 5\nwait 400\ntexts solution.txt\n"
+          "key Esc\nkey Esc\nkey Esc\nkey 2\nkey 3\nkey 3\ntexts equation.txt\nkey Esc\nkey Esc\n"
+          "key Esc\nkey 5\nkey 4\nkey 2\nkey Enter\nwait 50\ntexts maxwell.txt\n");
   EXPECT_EQ(r.exit_code, 3) << r.err;
   EXPECT_EQ(ReadText("main.txt"),
             "title 196 34 THERMODYNAMICS\n"
@@ -178,7 +179,8 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
         "text 10 231 PROBLEM:  How much volume does the gasoline gain while it\n",
         "figure 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
       {"solution.txt",
-       {"focus 474 451 Ahead\n", "figure 10 15 DATA: V\u2080= 22900 T\u2080= 10 T_f= 21 \u03b2=0.00096\n",
+       {"focus 474 451 Ahead\n",
+        "figure 10 15 DATA: V\u2080= 22900 T\u2080= 10 T_f= 21 \u03b2=0.00096\n",
         "figure 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n",
         "figure 166 405 \u0394V = 241.824 gallons \u2248 242 gallons\n"}},
       {"equation.txt",

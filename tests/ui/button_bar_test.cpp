@@ -810,7 +810,8 @@ TEST_F(ButtonBarTest, ResetButtonFocusDrawsNothing) {
   EXPECT_TRUE(device.Tones().empty());
 }
 
-// --- One click acts once ---------------------------------------------------------------------------
+// --- One click acts once
+// ---------------------------------------------------------------------------
 
 // Drives the device like a script: each step runs at one input poll, in order; after the last
 // one the program is stopped (exit code 3), as the script runner does.

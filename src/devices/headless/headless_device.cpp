@@ -157,7 +157,8 @@ bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error,
 std::string HeadlessDevice::TonesText() const {
   std::ostringstream out;
   for (const ToneRecord& tone : tones_) {
-    const int64_t duration = tone.duration_ms >= 0 ? tone.duration_ms : clock_us_ / kUsPerMs - tone.start_ms;
+    const int64_t duration =
+        tone.duration_ms >= 0 ? tone.duration_ms : clock_us_ / kUsPerMs - tone.start_ms;
     out << tone.start_ms << ' ' << tone.freq_hz << ' ' << duration << '\n';
   }
   return out.str();

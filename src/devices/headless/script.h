@@ -15,7 +15,9 @@
 namespace headless {
 
 struct ScriptCommand {
-  enum class Kind { kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kTexts, kPace, kHold };
+  enum class Kind {
+    kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kTexts, kPace, kHold
+  };
   Kind kind = Kind::kKey;
   int line = 0;
   std::vector<int> codes;  // kKey, kHold: the bytes of one key (two for an extended key)

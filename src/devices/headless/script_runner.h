@@ -1,9 +1,9 @@
 // Delivers a parsed script to the program through the headless device. Each command is carried
 // out at an input poll, the first one that finds no key waiting once the previous command is
 // done: a key is done when the program has read it, mouse and click once the program has made one
-// more input poll, wait N once it has made N more. When the commands run out before the program ends, the
-// runner stops the program with exit code 3. The device keeps its tone log only while a later
-// `tones` line will write it; a run that fills the log before then stops with exit code 2.
+// more input poll, wait N once it has made N more. When the commands run out before the program
+// ends, the runner stops the program with exit code 3. The device keeps its tone log only while a
+// later `tones` line will write it; a run that fills the log before then stops with exit code 2.
 //
 // Typing at a person's pace: after "pace MS" each key command is put on the device's clock, MS
 // ms after the key before it, and the next command follows at once; the keys then reach the

@@ -151,8 +151,8 @@ void RowFilter::Layout(int shown) {
   }
 }
 
-void RowFilter::FilterGroupPlain(const uint8_t* indices, const platform::PaletteWords& words, size_t group,
-                                 uint32_t* out) const {
+void RowFilter::FilterGroupPlain(const uint8_t* indices, const platform::PaletteWords& words,
+                                 size_t group, uint32_t* out) const {
   for (size_t i = group * kGroup; i < (group + 1) * kGroup; ++i) {
     const FilterTap& tap = taps_[i];
     out[i] = MixPixels(words[indices[tap.first] & 15], words[indices[tap.second] & 15],
@@ -284,9 +284,8 @@ __attribute__((target("avx2"))) void FilterPairsWide(const uint8_t* row, const _
 
 }  // namespace
 
-__attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(const uint8_t* indices,
-                                                                  const platform::PaletteWords& words,
-                                                                  uint32_t* out) const {
+__attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(
+    const uint8_t* indices, const platform::PaletteWords& words, uint32_t* out) const {
   if (!all_shuffled_) return FilterIndicesShuffled(indices, words, out);
   alignas(32) uint8_t row[kW + kGroup] = {};
   const __m256i low_nibble = _mm256_set1_epi8(15);

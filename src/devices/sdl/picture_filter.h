@@ -47,7 +47,8 @@ class RowFilter {
   // pixels past the shown width are to be ignored.
   int PaddedWidth() const { return static_cast<int>(groups_) * kGroup; }
   // One row of palette indices (masked to 0..15, as the 16-colour hardware did).
-  void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words, uint32_t* out) const;
+  void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
+                     uint32_t* out) const;
   // Filters again, from a row of 640 32-bit pixels, the target pixels that read source
   // columns first_column to end_column - 1 (where the pointer is drawn into the row).
   void FilterPixels(const uint32_t* pixels, int first_column, int end_column,
@@ -59,7 +60,8 @@ class RowFilter {
                         uint32_t* out) const;
   void FilterIndicesShuffled(const uint8_t* indices, const platform::PaletteWords& words,
                              uint32_t* out) const;
-  void FilterIndicesWide(const uint8_t* indices, const platform::PaletteWords& words, uint32_t* out) const;
+  void FilterIndicesWide(const uint8_t* indices, const platform::PaletteWords& words,
+                         uint32_t* out) const;
 
   int shown_ = 0;
   std::vector<FilterTap> taps_;  // PaddedWidth() of them, the last repeated past the width

@@ -24,7 +24,8 @@ inline constexpr int kShiftHeld = 1;
 inline constexpr int kCtrlHeld = 2;
 inline constexpr int kAltHeld = 4;
 inline constexpr int kMetaHeld = 8;
-// Not a modifier: the press is the keyboard's auto-repeat of a key held down (KeyboardEvent.repeat).
+// Not a modifier: the press is the keyboard's auto-repeat of a key held down
+// (KeyboardEvent.repeat).
 inline constexpr int kAutoRepeat = 16;
 
 // code: KeyboardEvent.code ("KeyA", "ArrowUp", "Numpad7", ...); typed: the character the press

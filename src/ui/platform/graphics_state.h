@@ -96,7 +96,8 @@ inline void InkErase(int y, int x1, int x2) {
   if (ink_owner == nullptr) return;
   ++ink_clock;
   const int at = y * kScreenWidth;
-  for (int x = x1; x <= x2; ++x) ink_owner[at + x] = 0, ink_tone[at + x] = 0, ink_time[at + x] = ink_clock;
+  for (int x = x1; x <= x2; ++x)
+    ink_owner[at + x] = 0, ink_tone[at + x] = 0, ink_time[at + x] = ink_clock;
 }
 // A span of the current fill (only called while tracing): ground, in the fill's half-tone when
 // it has a pattern, or the ink of the ink::Mark in force.

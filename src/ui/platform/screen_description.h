@@ -18,7 +18,8 @@
 // each from the top down and left to right. Pieces drawn at fixed pixels into another text's
 // blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the text
 // they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
-// sans-serif font's codes for a delta, a beta and an approximately-equal sign read as Δ, β and ≈.
+// sans-serif font's codes for a delta, a beta and an approximately-equal sign read as Δ, β
+// and ≈.
 //
 // Off by default; while off, every hook costs one untaken branch.
 #pragma once
