@@ -1,7 +1,7 @@
 // The palette conversion every device uses: the framebuffer's palette indices turned into 32-bit
 // pixels of whatever a device shows (the window's surface, the page's canvas, a snapshot). The 16
-// colours arrive as words already in the target's pixel format; indices are masked to 0..15 as
-// the 16-colour hardware did. The palette is applied here, when a frame is shown, and never to
+// colours arrive as words already in the target's pixel format; indices are masked to 0..15, so
+// a stray high bit shows one of the 16 colours. The palette is applied here, when a frame is shown, and never to
 // the framebuffer itself.
 #pragma once
 

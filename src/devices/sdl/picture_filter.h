@@ -46,7 +46,7 @@ class RowFilter {
   // Rows written hold this many pixels (the shown width rounded up to whole groups); the
   // pixels past the shown width are to be ignored.
   int PaddedWidth() const { return static_cast<int>(groups_) * kGroup; }
-  // One row of palette indices (masked to 0..15, as the 16-colour hardware did).
+  // One row of palette indices (masked to 0..15, as the palette conversion masks them).
   void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
                      uint32_t* out) const;
   // Filters again, from a row of 640 32-bit pixels, the target pixels that read source

@@ -8,7 +8,7 @@
 // whole multiples is area filtered (picture_filter.h); a picture shown smaller than its own
 // size, or above 4x, goes through one converted row and a column map (nearest neighbour). The
 // pointer is drawn in picture pixels, so it is scaled with the picture and cut off at its
-// edges, as on the old screen.
+// edges, the same arrow at every size.
 #pragma once
 
 #include <SDL_rect.h>
