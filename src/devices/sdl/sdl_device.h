@@ -100,7 +100,8 @@ class SdlDevice : public platform::Device {
   // A look for changes was put off by the display interval.
   bool check_pending_ = false;
   // Input arrived or the last look found a change (an animation runs): a put-off look is worth
-  // waking up for. Otherwise it waits for the next poll, and an idle menu wakes once per slot.
+  // waking up for. Otherwise it waits for the next poll, which on an idle screen comes with the
+  // next input or the sleep's safeguard look (kLongestSleepUs).
   bool change_likely_ = true;
   // Just opened, or exposed, resized, restored or reset: paint and send everything even if
   // nothing changed.
