@@ -170,4 +170,18 @@ TEST_F(ScreenDescriptionTest, RolesGiveReadingOrderAndTheLastFocusDrawnIsTheFocu
   EXPECT_NE(description::DescriptionLines().find("focus 300 300 Ahead"), std::string::npos);
 }
 
+TEST_F(ScreenDescriptionTest, StackedFiguresReadAsColumnsAndLoneFiguresKeepTheirPlace) {
+  const description::RoleScope figure(Role::kFigure);
+  OutTextXY(250, 100, "Speed");
+  OutTextXY(70, 120, "Heavy = 10");
+  OutTextXY(300, 120, "Light = 1");
+  OutTextXY(70, 133, "Heavy speed");
+  OutTextXY(300, 133, "Light speed");
+  OutTextXY(200, 200, "in between");
+  // The same left end far below is a figure of its own, not the column's next line.
+  OutTextXY(70, 300, "result");
+  EXPECT_EQ(Texts(), (Texts_{"Speed", "Heavy = 10", "Heavy speed", "Light = 1", "Light speed",
+                             "in between", "result"}));
+}
+
 }  // namespace

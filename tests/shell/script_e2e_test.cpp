@@ -196,7 +196,8 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
       EXPECT_NE(text.find(line), std::string::npos) << file << " lacks " << line << text;
     }
   }
-  // The run's figures, in reading order: the two columns row by row.
+  // The run's figures, in reading order: the axis labels, then the heavy molecules' column
+  // and the light molecules' column, each top to bottom.
   const std::string maxwell = ReadText("maxwell.txt");
   std::vector<std::string> figures;
   for (size_t at = maxwell.find("\nfigure "); at != std::string::npos;
@@ -204,8 +205,8 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
     const size_t name = maxwell.find(' ', maxwell.find(' ', maxwell.find(' ', at + 1) + 1) + 1);
     figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=\n", name + 1) - name - 1));
   }
-  EXPECT_EQ(figures, (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Light mass  ",
-                                               "Avg. Speed   ", "Avg. Speed   ", "Avg. Energy ",
+  EXPECT_EQ(figures, (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Avg. Speed   ",
+                                               "Avg. Energy ", "Light mass  ", "Avg. Speed   ",
                                                "Avg. Energy "}))
       << maxwell;
 }

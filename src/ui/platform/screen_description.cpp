@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -471,6 +472,38 @@ void AddSymbol(int x, int y, int width, std::string_view utf8) {
   Add(std::move(record));
 }
 
+// Figures stacked in a column (the same left end, lines close below each other) belong
+// together: the Maxwell run shows the heavy molecules' mass, speed and energy in one column and
+// the light ones' beside it, and read row by row the two kinds would alternate with nothing to
+// tell them apart. Each such column is read top to bottom where its first line comes in the
+// row-by-row order; lone figures keep their place.
+static void ReadFigureColumns(std::vector<Item>& items) {
+  constexpr int kColumnLineGap = 20;  // baselines at most this far apart continue a column
+  const auto first = std::find_if(items.begin(), items.end(),
+                                  [](const Item& item) { return item.role == Role::kFigure; });
+  const auto last = std::find_if(first, items.end(),
+                                 [](const Item& item) { return item.role != Role::kFigure; });
+  std::vector<Item> figures(std::make_move_iterator(first), std::make_move_iterator(last));
+  std::vector<bool> taken(figures.size(), false);
+  std::vector<Item> read;
+  read.reserve(figures.size());
+  for (size_t i = 0; i < figures.size(); ++i) {
+    if (taken[i]) continue;
+    taken[i] = true;
+    read.push_back(figures[i]);
+    int below = figures[i].y;
+    for (size_t j = i + 1; j < figures.size(); ++j) {
+      if (taken[j] || figures[j].x != figures[i].x) continue;
+      if (figures[j].y - below > kColumnLineGap) break;
+      if (figures[j].y == below) continue;
+      taken[j] = true;
+      read.push_back(figures[j]);
+      below = figures[j].y;
+    }
+  }
+  std::move(read.begin(), read.end(), first);
+}
+
 std::vector<Item> Describe() {
   const std::vector<Record>& records = recorder().records;
   std::vector<std::vector<int64_t>> positions(records.size());
@@ -508,6 +541,7 @@ std::vector<Item> Describe() {
     if (a.y != b.y) return a.y < b.y;
     return a.x < b.x;
   });
+  ReadFigureColumns(items);
   return items;
 }
 
