@@ -120,6 +120,24 @@ TEST(SdlPictureFilter, EveryPathGivesTheSameMixOfTheSourcePixelsEachTargetPixelC
       ASSERT_EQ(from_indices[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
       ASSERT_EQ(from_pixels[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
     }
+    // A span of the row: at least the target pixels asked for come out the same, and the span
+    // of a few source columns is exactly the target pixels whose taps read them.
+    for (const auto& columns : {std::array{0, 1}, std::array{300, 310}, std::array{kW - 3, kW}}) {
+      const RowFilter::Span span = filter.TargetSpan(columns[0], columns[1]);
+      for (int t = 0; t < shown; ++t) {
+        const FilterTap& tap = taps[static_cast<size_t>(t)];
+        const bool reads = tap.second >= columns[0] && tap.first < columns[1];
+        ASSERT_EQ(reads, t >= span.from && t < span.to) << shown << " wide, pixel " << t;
+      }
+      std::vector<uint32_t> part(from_indices.size(), 0);
+      filter.FilterIndices(indices.data(), words, span.from, span.to, part.data());
+      for (int t = span.from; t < span.to; ++t) {
+        ASSERT_EQ(part[static_cast<size_t>(t)], from_indices[static_cast<size_t>(t)])
+            << shown << " wide, span pixel " << t;
+      }
+    }
+    EXPECT_EQ(filter.TargetSpan(5, 5).to, filter.TargetSpan(5, 5).from);
+
     // Filtering a few columns again touches only the pixels that read them.
     std::vector<uint32_t> again = from_indices;
     std::vector<uint32_t> changed = pixels;
@@ -377,14 +395,15 @@ TEST(SdlWindowPicture, FilteredSizesPaintOnlyWhatChangedAndThePointerLeavesNoTra
   picture.Paint(*frame, PointerState{}, target.s, false);
   ExpectPicture(*frame, target);
 
-  // One pixel in row 100 (target rows 160 to 161.6): the target rows 160 and 161 read it.
+  // One pixel at column 7 of row 100 (target 11.2 to 12.8 across, rows 160 to 161.6): the
+  // target pixels 11 and 12 of target rows 160 and 161 read it, and only they are sent.
   constexpr uint32_t kMarker = 0xFF00FF00u;
   target.At(5, 600) = kMarker;
   frame->pixels[100 * kW + 7] ^= 1;
   EXPECT_TRUE(picture.Paint(*frame, PointerState{}, target.s, false));
   ASSERT_EQ(picture.PaintedRects().size(), 1u);
   const SDL_Rect band = picture.PaintedRects()[0];
-  EXPECT_EQ((std::array{band.x, band.y, band.w, band.h}), (std::array{0, 160, 1024, 2}));
+  EXPECT_EQ((std::array{band.x, band.y, band.w, band.h}), (std::array{11, 160, 2, 2}));
   EXPECT_EQ(target.At(5, 600), kMarker);
   EXPECT_FALSE(picture.Paint(*frame, PointerState{}, target.s, true));
   ExpectPicture(*frame, target);
@@ -399,6 +418,63 @@ TEST(SdlWindowPicture, FilteredSizesPaintOnlyWhatChangedAndThePointerLeavesNoTra
   EXPECT_LT(target.At(outline.x, outline.y) & 255, 128u);
   EXPECT_FALSE(picture.Paint(*frame, PointerState{false, 300, 200}, target.s, false));
   ExpectPicture(*frame, target);
+}
+
+TEST(SdlWindowPicture, FilteredSizesPaintingPartsOfRowsGiveWhatAWholePaintGives) {
+  // Changes of part of a row (a box of rows, single pixels at both edges, a run across the
+  // middle), with the pointer moving over and out of them: after each paint the target must be
+  // the same, pixel for pixel, as a whole paint of the same frame and pointer, and what changed
+  // must lie inside the rectangles sent.
+  struct Step {
+    int left, top, right, bottom;  // picture pixels changed
+    PointerState pointer;
+  };
+  const Step steps[] = {{200, 100, 440, 300, {}},          {0, 5, 1, 6, {true, 630, 470}},
+                        {639, 5, 640, 7, {true, 10, 10}},   {100, 239, 540, 241, {true, 12, 11}},
+                        {317, 0, 323, 480, {false, 12, 11}}, {5, 400, 9, 401, {true, -3, 395}}};
+  for (const auto& size : {std::array{1024, 768}, std::array{1000, 750}, std::array{1366, 768},
+                           std::array{1100, 825}}) {
+    auto frame = PatternFrame();
+    Surface target(size[0], size[1]);
+    WindowPicture picture;
+    picture.Paint(*frame, PointerState{}, target.s, false);
+    int round = 0;
+    for (const Step& step : steps) {
+      ++round;
+      for (int y = step.top; y < step.bottom; ++y) {
+        for (int x = step.left; x < step.right; ++x) {
+          frame->pixels[static_cast<size_t>(y) * kW + x] ^= static_cast<uint8_t>(1 + round % 7);
+        }
+      }
+      Surface before(size[0], size[1]);
+      SDL_BlitSurface(target.s, nullptr, before.s, nullptr);
+      picture.Paint(*frame, step.pointer, target.s, false);
+      Surface whole(size[0], size[1]);
+      WindowPicture fresh;
+      fresh.Paint(*frame, step.pointer, whole.s, false);
+      int wrong = 0, outside = 0;
+      for (int y = 0; y < size[1]; ++y) {
+        for (int x = 0; x < size[0]; ++x) {
+          wrong += target.At(x, y) != whole.At(x, y);
+          if (target.At(x, y) == before.At(x, y)) continue;
+          bool sent = false;
+          for (const SDL_Rect& rect : picture.PaintedRects()) {
+            sent = sent || (x >= rect.x && x < rect.x + rect.w && y >= rect.y &&
+                            y < rect.y + rect.h);
+          }
+          outside += !sent;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << size[0] << "x" << size[1] << ", step " << round;
+      EXPECT_EQ(outside, 0) << size[0] << "x" << size[1] << ", step " << round;
+      // The box and the single pixels are sent as narrow as they are, not as whole rows.
+      if (round <= 2) {
+        for (const SDL_Rect& rect : picture.PaintedRects()) {
+          EXPECT_LT(rect.w, size[0] / 2) << size[0] << "x" << size[1] << ", step " << round;
+        }
+      }
+    }
+  }
 }
 
 TEST(SdlDevice, OpensNothingUntilTheDisplayAndServesTheRestWithoutIt) {

@@ -173,13 +173,36 @@ void RowFilter::FilterPixels(const uint32_t* pixels, int first_column, int end_c
   }
 }
 
+RowFilter::Span RowFilter::TargetSpan(int first_column, int end_column) const {
+  first_column = std::max(first_column, 0);
+  end_column = std::min(end_column, kW);
+  if (shown_ <= 0 || end_column <= first_column) return {};
+  // The taps run through the row in order, in their first and in their second pixel.
+  const auto begin = taps_.begin(), end = taps_.begin() + shown_;
+  const auto from = std::partition_point(
+      begin, end, [&](const FilterTap& tap) { return tap.second < first_column; });
+  const auto to = std::partition_point(
+      from, end, [&](const FilterTap& tap) { return tap.first < end_column; });
+  return {static_cast<int>(from - begin), static_cast<int>(to - begin)};
+}
+
 void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
                               uint32_t* out) const {
+  FilterIndices(indices, words, 0, shown_, out);
+}
+
+void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
+                              int from, int to, uint32_t* out) const {
+  from = std::max(from, 0);
+  to = std::min(to, shown_);
+  if (to <= from) return;
+  const size_t first_group = static_cast<size_t>(from) / kGroup;
+  const size_t end_group = (static_cast<size_t>(to) + kGroup - 1) / kGroup;
 #if THERMO_BYTE_SHUFFLE
-  if (kHaveWideShuffle) return FilterIndicesWide(indices, words, out);
-  if (kHaveShuffle) return FilterIndicesShuffled(indices, words, out);
+  if (kHaveWideShuffle) return FilterIndicesWide(indices, words, first_group, end_group, out);
+  if (kHaveShuffle) return FilterIndicesShuffled(indices, words, first_group, end_group, out);
 #endif
-  for (size_t g = 0; g < groups_; ++g) FilterGroupPlain(indices, words, g, out);
+  for (size_t g = first_group; g < end_group; ++g) FilterGroupPlain(indices, words, g, out);
 }
 
 #if THERMO_BYTE_SHUFFLE
@@ -189,7 +212,8 @@ void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWor
 // one multiply-add with the weights; the mixed bytes come out in 16-bit lanes, are joined two
 // by two with shifts, and the halves interleaved into words.
 __attribute__((target("ssse3"))) void RowFilter::FilterIndicesShuffled(
-    const uint8_t* indices, const platform::PaletteWords& words, uint32_t* out) const {
+    const uint8_t* indices, const platform::PaletteWords& words, size_t first_group,
+    size_t end_group, uint32_t* out) const {
   // The row masked, with room for a whole group's read past its end.
   alignas(16) uint8_t row[kW + kGroup] = {};
   const __m128i low_nibble = _mm_set1_epi8(15);
@@ -204,7 +228,7 @@ __attribute__((target("ssse3"))) void RowFilter::FilterIndicesShuffled(
   __m128i plane[4];
   for (int b = 0; b < 4; ++b) plane[b] = LoadNarrow(planes[b]);
 
-  for (size_t g = 0; g < groups_; ++g) {
+  for (size_t g = first_group; g < end_group; ++g) {
     if (shuffled_[g] == 0) {
       FilterGroupPlain(row, words, g, out);
       continue;
@@ -285,8 +309,11 @@ __attribute__((target("avx2"))) void FilterPairsWide(const uint8_t* row, const _
 }  // namespace
 
 __attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(
-    const uint8_t* indices, const platform::PaletteWords& words, uint32_t* out) const {
-  if (!all_shuffled_) return FilterIndicesShuffled(indices, words, out);
+    const uint8_t* indices, const platform::PaletteWords& words, size_t first_group,
+    size_t end_group, uint32_t* out) const {
+  if (!all_shuffled_) return FilterIndicesShuffled(indices, words, first_group, end_group, out);
+  const size_t first_pair = first_group / 2;
+  const size_t end_pair = (end_group + 1) / 2;
   alignas(32) uint8_t row[kW + kGroup] = {};
   const __m256i low_nibble = _mm256_set1_epi8(15);
   for (int x = 0; x < kW; x += 32) {
@@ -304,11 +331,14 @@ __attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(
     plane[b] =
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(planes[b])));
   }
+  const int* base = base_.data() + 2 * first_pair;
+  const uint8_t* tables = tables_.data() + first_pair * kPairBytes;
+  uint32_t* pair_out = out + first_pair * 2 * kGroup;
   if (top_differs) {
-    FilterPairsWide<true>(row, plane, 0, base_.data(), tables_.data(), groups_ / 2, out);
+    FilterPairsWide<true>(row, plane, 0, base, tables, end_pair - first_pair, pair_out);
   } else {
-    FilterPairsWide<false>(row, plane, planes[3][0], base_.data(), tables_.data(), groups_ / 2,
-                           out);
+    FilterPairsWide<false>(row, plane, planes[3][0], base, tables, end_pair - first_pair,
+                           pair_out);
   }
 }
 #endif

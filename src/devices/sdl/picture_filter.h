@@ -49,6 +49,16 @@ class RowFilter {
   // One row of palette indices (masked to 0..15, as the palette conversion masks them).
   void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
                      uint32_t* out) const;
+  // The same for the target pixels from to to - 1 only (with the rest of the groups of 16 that
+  // hold them): a row of which only some columns changed.
+  void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words, int from,
+                     int to, uint32_t* out) const;
+  // The target pixels that read any of source columns first_column to end_column - 1, as the
+  // range [from, to) (empty when no column is given).
+  struct Span {
+    int from = 0, to = 0;
+  };
+  Span TargetSpan(int first_column, int end_column) const;
   // Filters again, from a row of 640 32-bit pixels, the target pixels that read source
   // columns first_column to end_column - 1 (where the pointer is drawn into the row).
   void FilterPixels(const uint32_t* pixels, int first_column, int end_column,
@@ -58,10 +68,11 @@ class RowFilter {
   static constexpr int kGroup = 16;  // target pixels filtered together
   void FilterGroupPlain(const uint8_t* indices, const platform::PaletteWords& words, size_t group,
                         uint32_t* out) const;
+  // Groups first_group to end_group - 1 (the wide pass: whole pairs of groups around them).
   void FilterIndicesShuffled(const uint8_t* indices, const platform::PaletteWords& words,
-                             uint32_t* out) const;
+                             size_t first_group, size_t end_group, uint32_t* out) const;
   void FilterIndicesWide(const uint8_t* indices, const platform::PaletteWords& words,
-                         uint32_t* out) const;
+                         size_t first_group, size_t end_group, uint32_t* out) const;
 
   int shown_ = 0;
   std::vector<FilterTap> taps_;  // PaddedWidth() of them, the last repeated past the width

@@ -35,6 +35,29 @@ void MapAxis(int source, int shown, std::array<int, kStarts>& start, std::vector
   while (next <= source) start[static_cast<size_t>(next++)] = shown;
 }
 
+// The columns from the first to the last where two rows of indices differ (none when alike).
+struct Differing {
+  int first = 0, end = 0;
+};
+Differing DifferingColumns(const uint8_t* a, const uint8_t* b) {
+  constexpr int kWord = sizeof(uint64_t);
+  static_assert(kW % kWord == 0);
+  auto differs = [&](int x) {
+    uint64_t u = 0, v = 0;
+    std::memcpy(&u, a + x, kWord);
+    std::memcpy(&v, b + x, kWord);
+    return u != v;
+  };
+  int first = 0;
+  while (first < kW && !differs(first)) first += kWord;
+  if (first == kW) return {};
+  int end = kW;
+  while (!differs(end - kWord)) end -= kWord;
+  while (a[first] == b[first]) ++first;
+  while (a[end - 1] == b[end - 1]) --end;
+  return {first, end};
+}
+
 uint32_t* TargetRow(SDL_Surface* target, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                      static_cast<ptrdiff_t>(y) * target->pitch);
@@ -94,7 +117,16 @@ void WindowPicture::MarkPointerRows(const PointerState& pointer) {
   if (!pointer.visible) return;
   const int top = std::clamp(pointer.y, 0, kH);
   const int bottom = std::clamp(pointer.y + kArrowH, 0, kH);
-  std::fill(dirty_.begin() + top, dirty_.begin() + bottom, true);
+  const int left = std::clamp(pointer.x, 0, kW);
+  const int right = std::clamp(pointer.x + kArrowW, 0, kW);
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    Columns& columns = columns_[static_cast<size_t>(y)];
+    columns = dirty_[static_cast<size_t>(y)]
+                  ? Columns{std::min(columns.first, left), std::max(columns.end, right)}
+                  : Columns{left, right};
+    dirty_[static_cast<size_t>(y)] = true;
+  }
 }
 
 bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& pointer,
@@ -115,13 +147,19 @@ bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& poin
     TakeColours(frame, target->format);
     std::memcpy(shown_->pixels.data(), frame.pixels.data(), frame.pixels.size());
     dirty_.fill(true);
+    columns_.fill(Columns{0, kW});
   } else {
     dirty_.fill(false);
     for (int y = 0; y < kH; ++y) {
       const size_t at = static_cast<size_t>(y) * kW;
       if (std::memcmp(frame.pixels.data() + at, shown_->pixels.data() + at, kW) != 0) {
-        std::memcpy(shown_->pixels.data() + at, frame.pixels.data() + at, kW);
+        const Differing differing =
+            DifferingColumns(frame.pixels.data() + at, shown_->pixels.data() + at);
+        std::memcpy(shown_->pixels.data() + at + differing.first,
+                    frame.pixels.data() + at + differing.first,
+                    static_cast<size_t>(differing.end - differing.first));
         dirty_[static_cast<size_t>(y)] = true;
+        columns_[static_cast<size_t>(y)] = Columns{differing.first, differing.end};
         pixels_changed = true;
       }
     }
@@ -157,13 +195,19 @@ void WindowPicture::ForArrowCells(int row, Draw draw) const {
   }
 }
 
-const uint32_t* WindowPicture::FilteredRow(int row) {
+const uint32_t* WindowPicture::FilteredRow(int row, RowFilter::Span span) {
   const size_t slot = static_cast<size_t>(row) & 1;
   uint32_t* out = filtered_[slot].data();
-  if (filtered_row_[slot] == row) return out;
+  RowFilter::Span& held = filtered_span_[slot];
+  if (filtered_row_[slot] == row) {
+    if (held.from <= span.from && span.to <= held.to) return out;
+    // The same row for a wider span: filtered again over both.
+    span = RowFilter::Span{std::min(span.from, held.from), std::max(span.to, held.to)};
+  }
   filtered_row_[slot] = row;
+  held = span;
   const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
-  row_filter_.FilterIndices(indices, words_, out);
+  row_filter_.FilterIndices(indices, words_, span.from, span.to, out);
   const int arrow_row = row - pointer_drawn_.y;
   if (pointer_drawn_.visible && arrow_row >= 0 && arrow_row < kArrowH) {
     // The pointer is drawn into the picture row and filtered with it, as part of the picture;
@@ -179,36 +223,63 @@ const uint32_t* WindowPicture::FilteredRow(int row) {
 
 void WindowPicture::PaintFiltered(SDL_Surface* target, bool whole) {
   filtered_row_ = {-1, -1};
-  const size_t bytes = static_cast<size_t>(place_.w) * sizeof(uint32_t);
-  int run = -1;  // first target row of the band being painted
+  int run = -1;             // first target row of the band being painted
+  RowFilter::Span band{};  // the target columns it covers
   for (int t = 0; t < place_.h; ++t) {
     const FilterTap& tap = row_taps_[static_cast<size_t>(t)];
-    if (!dirty_[static_cast<size_t>(tap.first)] && !dirty_[static_cast<size_t>(tap.second)]) {
-      if (run >= 0) AddRect(run, t);
+    const bool first_dirty = dirty_[static_cast<size_t>(tap.first)];
+    const bool second_dirty = dirty_[static_cast<size_t>(tap.second)];
+    if (!first_dirty && !second_dirty) {
+      if (run >= 0) AddRect(run, t, band.from, band.to);
       run = -1;
       continue;
     }
-    if (run < 0) run = t;
-    uint32_t* out = TargetRow(target, place_.y + t) + place_.x;
-    const uint32_t* first = FilteredRow(tap.first);
-    if (tap.weight == kWholeWeight) {
-      std::memcpy(out, first, bytes);
+    // The columns that changed in either picture row, and the target pixels that read them.
+    const Columns a = columns_[static_cast<size_t>(first_dirty ? tap.first : tap.second)];
+    const Columns b = columns_[static_cast<size_t>(second_dirty ? tap.second : tap.first)];
+    const RowFilter::Span span =
+        row_filter_.TargetSpan(std::min(a.first, b.first), std::max(a.end, b.end));
+    if (span.to <= span.from) continue;
+    if (run < 0) {
+      run = t;
+      band = span;
     } else {
-      MixRows(first, FilteredRow(tap.second), tap.weight, place_.w, out);
+      band = RowFilter::Span{std::min(band.from, span.from), std::max(band.to, span.to)};
+    }
+    uint32_t* out = TargetRow(target, place_.y + t) + place_.x + span.from;
+    const uint32_t* first = FilteredRow(tap.first, span) + span.from;
+    const int n = span.to - span.from;
+    if (tap.weight == kWholeWeight) {
+      std::memcpy(out, first, static_cast<size_t>(n) * sizeof(uint32_t));
+    } else {
+      MixRows(first, FilteredRow(tap.second, span) + span.from, tap.weight, n, out);
     }
   }
-  if (run >= 0) AddRect(run, place_.h);
+  if (run >= 0) AddRect(run, place_.h, band.from, band.to);
   if (whole) {
     painted_.assign(1, SDL_Rect{0, 0, surface_w_, surface_h_});
-  } else if (painted_.size() > kMostRects) {
-    const SDL_Rect first = painted_.front();
-    const SDL_Rect last = painted_.back();
-    painted_.assign(1, SDL_Rect{first.x, first.y, first.w, last.y + last.h - first.y});
+  } else {
+    MergeRects();
   }
 }
 
-void WindowPicture::AddRect(int top, int bottom) {
-  if (bottom > top) painted_.push_back(SDL_Rect{place_.x, place_.y + top, place_.w, bottom - top});
+void WindowPicture::AddRect(int top, int bottom, int left, int right) {
+  if (right < 0) right = place_.w;
+  if (bottom > top && right > left) {
+    painted_.push_back(SDL_Rect{place_.x + left, place_.y + top, right - left, bottom - top});
+  }
+}
+
+void WindowPicture::MergeRects() {
+  if (painted_.size() <= kMostRects) return;
+  int left = painted_.front().x, right = painted_.front().x + painted_.front().w;
+  for (const SDL_Rect& rect : painted_) {
+    left = std::min(left, rect.x);
+    right = std::max(right, rect.x + rect.w);
+  }
+  const SDL_Rect first = painted_.front();
+  const SDL_Rect last = painted_.back();
+  painted_.assign(1, SDL_Rect{left, first.y, right - left, last.y + last.h - first.y});
 }
 
 void WindowPicture::PaintRow(int row, SDL_Surface* target) {
@@ -252,11 +323,7 @@ void WindowPicture::CollectRects(bool whole) {
     AddRect(row_start_[static_cast<size_t>(y)], row_start_[static_cast<size_t>(end)]);
     y = end;
   }
-  if (painted_.size() > kMostRects) {
-    const SDL_Rect first = painted_.front();
-    const SDL_Rect last = painted_.back();
-    painted_.assign(1, SDL_Rect{first.x, first.y, first.w, last.y + last.h - first.y});
-  }
+  MergeRects();
 }
 
 }  // namespace sdl

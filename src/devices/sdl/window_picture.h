@@ -3,7 +3,9 @@
 // PlacePicture gives (letterbox.h), with the pointer drawn over it.
 //
 // Only what changed since the last paint is painted again: the rows whose indices differ, every
-// row when a colour changed, and the rows under the pointer's old and new place. A whole
+// row when a colour changed, and the rows under the pointer's old and new place. At the filtered
+// sizes only the columns of those rows from the first to the last that changed are filtered and
+// sent, so a moving figure in one part of the screen costs its own width, not the window's. A whole
 // multiple of the picture (1x to 4x) is painted by a dedicated row converter; a size between
 // whole multiples is area filtered (picture_filter.h); a picture shown smaller than its own
 // size, or above 4x, goes through one converted row and a column map (nearest neighbour). The
@@ -57,11 +59,14 @@ class WindowPicture {
   // The filtered sizes: every target row that reads a changed picture row is painted.
   void PaintFiltered(SDL_Surface* target, bool whole);
   // Picture row `row` filtered to the target's width (kept for the next target row too).
-  const uint32_t* FilteredRow(int row);
+  // Only the target pixels from to to - 1 are sure to be filtered.
+  const uint32_t* FilteredRow(int row, RowFilter::Span span);
   // The pointer's cells in picture row `row`: draw(column, word) for each cell it covers.
   template <typename Draw>
   void ForArrowCells(int row, Draw draw) const;
-  void AddRect(int top, int bottom);
+  // Target rows top to bottom - 1 of the picture, columns left to right - 1 (all by default).
+  void AddRect(int top, int bottom, int left = 0, int right = -1);
+  void MergeRects();
 
   std::unique_ptr<platform::Frame> shown_;  // the frame as last painted
   bool shown_valid_ = false;
@@ -85,10 +90,16 @@ class WindowPicture {
   std::vector<FilterTap> row_taps_;
   std::array<std::vector<uint32_t>, 2> filtered_;
   std::array<int, 2> filtered_row_{-1, -1};
+  std::array<RowFilter::Span, 2> filtered_span_{};  // the target pixels each slot holds
   platform::PaletteWords words_{};
   uint32_t arrow_outline_ = 0, arrow_fill_ = 0;
   PointerState pointer_drawn_;
   std::array<bool, platform::kScreenHeight> dirty_{};
+  // The picture columns of each row to paint again, first to end - 1 (none when not dirty).
+  struct Columns {
+    int first = 0, end = 0;
+  };
+  std::array<Columns, platform::kScreenHeight> columns_{};
   std::vector<SDL_Rect> painted_;
 };
 
