@@ -127,6 +127,16 @@ void MixRows(const uint32_t* a, const uint32_t* b, int weight, int n, uint32_t* 
 void RowFilter::Layout(int shown) {
   shown_ = shown;
   taps_ = FilterTaps(kW, shown);
+  // The first target pixel reading each source column or a later one, and the first starting
+  // at it or later (the taps run through the row in order, in both their pixels).
+  reading_from_.assign(kW + 1, 0);
+  starting_from_.assign(kW + 1, 0);
+  for (int c = 0, reading = 0, starting = 0; c <= kW; ++c) {
+    while (reading < shown && taps_[static_cast<size_t>(reading)].second < c) ++reading;
+    while (starting < shown && taps_[static_cast<size_t>(starting)].first < c) ++starting;
+    reading_from_[static_cast<size_t>(c)] = reading;
+    starting_from_[static_cast<size_t>(c)] = starting;
+  }
   groups_ = (taps_.size() + 2 * kGroup - 1) / (2 * kGroup) * 2;  // whole pairs of groups
   taps_.resize(groups_ * kGroup, taps_.empty() ? FilterTap{} : taps_.back());
   base_.assign(groups_, 0);
@@ -177,13 +187,8 @@ RowFilter::Span RowFilter::TargetSpan(int first_column, int end_column) const {
   first_column = std::max(first_column, 0);
   end_column = std::min(end_column, kW);
   if (shown_ <= 0 || end_column <= first_column) return {};
-  // The taps run through the row in order, in their first and in their second pixel.
-  const auto begin = taps_.begin(), end = taps_.begin() + shown_;
-  const auto from = std::partition_point(
-      begin, end, [&](const FilterTap& tap) { return tap.second < first_column; });
-  const auto to = std::partition_point(
-      from, end, [&](const FilterTap& tap) { return tap.first < end_column; });
-  return {static_cast<int>(from - begin), static_cast<int>(to - begin)};
+  return {reading_from_[static_cast<size_t>(first_column)],
+          starting_from_[static_cast<size_t>(end_column)]};
 }
 
 void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,

@@ -76,6 +76,9 @@ class RowFilter {
 
   int shown_ = 0;
   std::vector<FilterTap> taps_;  // PaddedWidth() of them, the last repeated past the width
+  // For each source column 0..640: the first target pixel that reads it or a later column, and
+  // the first that starts at it or later (TargetSpan).
+  std::vector<int> reading_from_, starting_from_;
   size_t groups_ = 0;            // an even number
   // For each group of 16 target pixels: the first source pixel of the 16 it reads, and whether
   // all its pixels read within those 16 (otherwise it is mixed one pixel at a time).
