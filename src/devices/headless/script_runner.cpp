@@ -54,12 +54,17 @@ void ScriptRunner::Fail(int line, const std::string& reason) {
   throw platform::ProgramExit{kBadScriptExit};
 }
 
-void ScriptRunner::NoteWrittenInPlace(const ScriptCommand& command, const std::string& reason) {
-  if (reason.empty() || !written_in_place_.insert(command.path).second) return;
+void ScriptRunner::ReportWrite(const ScriptCommand& command, const char* what, bool written,
+                               const std::string& error, const std::string& in_place) {
+  if (!written) {
+    Fail(command.line, std::string("cannot write ") + what + " " +
+                           Quoted(command.path, kEchoedPathBytes) + ": " + Printable(error));
+  }
+  if (in_place.empty() || !written_in_place_.insert(command.path).second) return;
   std::fprintf(stderr,
                "line %d: writing %s in place: its folder does not allow replacing it (%s)\n",
                command.line, Quoted(command.path, kEchoedPathBytes).c_str(),
-               Printable(reason).c_str());
+               Printable(in_place).c_str());
 }
 
 void ScriptRunner::OnInputPoll() {
@@ -179,11 +184,8 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       break;
     case Kind::kSnap: {
       std::string error, in_place;
-      if (!device_.WriteSnapshotPng(command.path, &error, &in_place)) {
-        Fail(command.line, "cannot write snapshot " + Quoted(command.path, kEchoedPathBytes) +
-                               ": " + Printable(error));
-      }
-      NoteWrittenInPlace(command, in_place);
+      const bool written = device_.WriteSnapshotPng(command.path, &error, &in_place);
+      ReportWrite(command, "snapshot", written, error, in_place);
       break;
     }
     case Kind::kTexts: {
@@ -195,11 +197,7 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
             return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
           },
           &error, &in_place);
-      if (!written) {
-        Fail(command.line, "cannot write the screen's texts " +
-                               Quoted(command.path, kEchoedPathBytes) + ": " + Printable(error));
-      }
-      NoteWrittenInPlace(command, in_place);
+      ReportWrite(command, "the screen's texts", written, error, in_place);
       break;
     }
     case Kind::kTones: {
@@ -209,11 +207,8 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
                                " tones, the most it may keep for this tone log");
       }
       std::string error, in_place;
-      if (!device_.WriteToneLog(command.path, &error, &in_place)) {
-        Fail(command.line, "cannot write tone log " + Quoted(command.path, kEchoedPathBytes) +
-                               ": " + Printable(error));
-      }
-      NoteWrittenInPlace(command, in_place);
+      const bool written = device_.WriteToneLog(command.path, &error, &in_place);
+      ReportWrite(command, "tone log", written, error, in_place);
       break;
     }
   }

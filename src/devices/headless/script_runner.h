@@ -62,8 +62,10 @@ class ScriptRunner {
   // The device keeps its tone log only while a later line (or a source) may still write it.
   void UpdateToneKeeping();
   [[noreturn]] void Fail(int line, const std::string& reason);
-  // Says once for each file name, on standard error, that a file was written in place.
-  void NoteWrittenInPlace(const ScriptCommand& command, const std::string& reason);
+  // Ends the run when a file could not be written (`what` names it, as "snapshot"); otherwise
+  // says once for each file name, on standard error, that it was written in place.
+  void ReportWrite(const ScriptCommand& command, const char* what, bool written,
+                   const std::string& error, const std::string& in_place);
 
   HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
