@@ -18,6 +18,11 @@ for thermo in "${programs[@]}"; do
   [ -x "$thermo" ] || { echo "no $thermo" >&2; exit 1; }
 done
 
+# In a UTF-8 locale, as a desktop session is: what the window's keyboard set-up reads depends on
+# it.
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE
+
 work=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$work"' EXIT
 display=:$((90 + RANDOM % 100))

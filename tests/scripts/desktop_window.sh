@@ -107,8 +107,10 @@ await_picture() {
 pixel() {
   convert "$scratch/$1.png" -format "%[pixel:p{$2}]" info:
 }
+# In a UTF-8 locale, as on a desktop: the keys typed below must arrive there too.
 start_thermo() {
-  "$thermo" "$@" > "$scratch/thermo_out.txt" 2> "$scratch/thermo_err.txt" &
+  env -u LC_ALL LANG=C.UTF-8 "$thermo" "$@" > "$scratch/thermo_out.txt" \
+    2> "$scratch/thermo_err.txt" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Thermodynamics$' | head -1)
   [ -n "$wid" ] || fail "no window appeared"

@@ -1,10 +1,12 @@
 #include "devices/sdl/sdl_device.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -62,6 +64,57 @@ void SkipUnreachableWayland() {
     drivers += driver;
   }
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// One environment variable set to another value for a while, and put back as it was.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name); old != nullptr) saved_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Where no session bus is named and none sits at its usual place, D-Bus would ask dbus-launch to
+// start one for the X display: a process start before the window can open, and a daemon left
+// running after the program that offers none of the services SDL looks for on it (the screen
+// saver's, the input methods'), which live on a desktop's own bus.
+bool SessionBusFindable() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime != nullptr && *runtime != '\0' &&
+         access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
+// Starts SDL's video with two changes to the environment, both undone before any other thread
+// runs:
+// - The C locale. SDL sets up the keyboard's composing of characters for the locale the
+//   environment names; under X, for a UTF-8 locale, the input method first reads and parses that
+//   locale's compose table, half a megabyte of text: about 10 ms of every start, before the
+//   window can appear. The program only takes printable ASCII characters from text input, which
+//   every layout types without composing; the one difference is a dead key then Space, which
+//   types a quote or an accent on some layouts and now gives the Space. SDL puts the program's
+//   own locale back itself.
+// - No session bus to be started (above), where none can be found.
+bool StartVideo() {
+  const ScopedEnvironment c_locale("LC_ALL", "C");
+  std::optional<ScopedEnvironment> no_bus;
+  if (!SessionBusFindable()) no_bus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 void SetHints() {
@@ -147,7 +200,7 @@ void SdlDevice::ShutDown() {
 bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
   if (!window_->IsOpen()) {
     SetHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo()) return false;
     video_started_ = true;
     if (DriverShowsNothing()) {
       ShutDown();
