@@ -1,7 +1,9 @@
 // The desktop speaker's waveform, generated as the audio callback does: in 256-sample buffers;
-// and the speaker itself, through SDL's disk output.
+// outputs told from those that are no sound card; and the speaker itself, through SDL's disk
+// output and through ALSA's null device.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -97,6 +99,94 @@ TEST(SdlSquareWave, SilentForNoToneAndForFrequenciesItCannotPlay) {
 }
 
 // SDL's disk output writes the samples it is given to a file, at the pace of a sound card.
+TEST(SdlOutputClock, OnlyAnOutputThatTakesSoundFasterThanItPlaysRunsAhead) {
+  using namespace std::chrono;
+  using namespace std::chrono_literals;
+  constexpr int kRate = 48000, kBuffer = 256;
+  struct Case {
+    const char* what;
+    double pace;            // buffers taken against real time; 0: all at once
+    milliseconds prefill;   // taken at once at the start
+    seconds run;
+    bool runs_ahead;
+  } cases[] = {
+      {"a sound card", 1.0, 0ms, 3600s, false},
+      {"a sound card whose clock runs 0.01 % fast", 1.0001, 0ms, 3600s, false},
+      {"a sound card whose clock runs 0.01 % slow", 0.9999, 0ms, 3600s, false},
+      {"a sound card with a deep buffer filled first", 1.0, 400ms, 3600s, false},
+      {"an output that never waits", 0.0, 0ms, 1s, true},
+      {"an output that takes buffers twice as fast as it plays them", 2.0, 0ms, 10s, true},
+  };
+  for (const Case& c : cases) {
+    OutputClock clock(kRate);
+    const OutputClock::Clock::time_point start{};
+    OutputClock::Clock::time_point now = start;
+    const auto buffer = duration_cast<nanoseconds>(duration<double>(double{kBuffer} / kRate));
+    // An output that takes everything at once is given ten seconds of sound.
+    const int64_t most_taken = c.pace > 0.0 ? INT64_MAX : int64_t{10} * kRate;
+    int64_t taken = 0;
+    bool ahead = false;
+    while (!ahead && now - start < c.run && taken < most_taken) {
+      ahead = clock.TakeRunsAhead(kBuffer, now);
+      taken += kBuffer;
+      if (taken * 1000 / kRate >= c.prefill.count() && c.pace > 0.0) {
+        now += duration_cast<nanoseconds>(buffer / c.pace);
+      }
+    }
+    EXPECT_EQ(ahead, c.runs_ahead) << c.what;
+  }
+}
+
+// ALSA's null device takes every buffer at once: the speaker closes it as the program reads
+// its events, and goes on silently instead of keeping SDL's audio thread spinning.
+TEST(SdlSpeaker, AnOutputThatNeverWaitsIsClosed) {
+  using namespace std::chrono_literals;
+  const std::string home = ::testing::TempDir() + "thermo_null_alsa_" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p '" + home + "'").c_str()), 0);
+  {
+    std::ofstream rc(home + "/.asoundrc");
+    rc << "pcm.!default { type null }\nctl.!default { type hw card 0 }\n";
+  }
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home != nullptr ? old_home : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const auto cpu_seconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  bool opened = false, open_after = true;
+  double cpu_after = 0.0;
+  {
+    SpeakerAudio speaker;
+    opened = speaker.Open();
+    if (opened) {
+      speaker.ToneStart(1000);
+      std::this_thread::sleep_for(100ms);
+      speaker.CloseIfRunaway();
+      open_after = speaker.IsOpen();
+      const double cpu_before = cpu_seconds();
+      speaker.ToneStop();
+      speaker.ToneStart(500);  // silently
+      std::this_thread::sleep_for(500ms);
+      cpu_after = cpu_seconds() - cpu_before;
+    }
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (old_home != nullptr) {
+    ::setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  std::system(("rm -rf '" + home + "'").c_str());
+  if (!opened) GTEST_SKIP() << "this SDL has no ALSA output";
+  EXPECT_FALSE(open_after);
+  // A lenient bound: spinning takes the whole half second.
+  EXPECT_LT(cpu_after, 0.1) << cpu_after << " s of CPU in 0.5 s";
+}
+
 class SpeakerThroughDiskOutput : public ::testing::Test {
  protected:
   void SetUp() override {

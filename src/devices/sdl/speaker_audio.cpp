@@ -67,20 +67,31 @@ void SquareWave::Fill(int freq_hz, float* out, int count) {
   }
 }
 
+bool OutputClock::TakeRunsAhead(int samples, Clock::time_point now) {
+  using std::chrono::microseconds;
+  if (samples_ == 0) start_ = now;
+  samples_ += samples;
+  const auto taken = microseconds(samples_ * 1'000'000 / sample_rate_hz_);
+  const auto elapsed = std::chrono::duration_cast<microseconds>(now - start_);
+  // An output that fell behind (held up, or suspended with the machine) counts from now on.
+  if (taken < elapsed) start_ = now - taken;
+  return taken > elapsed + kMostAhead;
+}
+
 SpeakerAudio::~SpeakerAudio() { Close(); }
 
 void SpeakerAudio::OpenInBackground() {
   if (open_tried_ || device_ != 0) return;
   open_tried_ = true;
-  opener_ = std::thread([this] { Open(); });
+  background_ = std::thread([this] { Open(); });
 }
 
-void SpeakerAudio::AwaitOpening() {
-  if (opener_.joinable()) opener_.join();
+void SpeakerAudio::AwaitBackground() {
+  if (background_.joinable()) background_.join();
 }
 
 bool SpeakerAudio::IsOpen() {
-  AwaitOpening();
+  AwaitBackground();
   return device_ != 0;
 }
 
@@ -109,6 +120,7 @@ bool SpeakerAudio::Open() {
     return false;
   }
   wave_ = std::make_unique<SquareWave>(obtained.freq);
+  clock_ = std::make_unique<OutputClock>(obtained.freq);
   {
     // From here on the callback follows the tone itself; what was asked for until now it plays
     // first.
@@ -153,15 +165,29 @@ void SpeakerAudio::TakeBacklog(Clock::time_point opened, int sample_rate_hz) {
   change_count_ = 0;
 }
 
+void SpeakerAudio::CloseIfRunaway() {
+  if (closing_runaway_ || !runaway_.load(std::memory_order_relaxed)) return;
+  closing_runaway_ = true;
+  AwaitBackground();
+  background_ = std::thread([this] { CloseOutput(); });
+}
+
 void SpeakerAudio::Close() {
-  AwaitOpening();
+  AwaitBackground();
   open_tried_ = false;
+  closing_runaway_ = false;
   freq_hz_.store(0);
+  CloseOutput();
+}
+
+void SpeakerAudio::CloseOutput() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
     device_ = 0;
   }
   wave_.reset();
+  clock_.reset();
+  runaway_.store(false);
   {
     const std::lock_guard<std::mutex> lock(backlog_lock_);
     live_.store(false);
@@ -190,6 +216,9 @@ void SDLCALL SpeakerAudio::FillBuffer(void* self, Uint8* stream, int len) {
     if (stretch.samples == 0) ++speaker->backlog_at_;
   }
   if (count > 0) speaker->wave_->Fill(speaker->freq_hz_.load(), out, count);
+  if (speaker->clock_->TakeRunsAhead(len / static_cast<int>(sizeof(float)), Clock::now())) {
+    speaker->runaway_.store(true, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace sdl

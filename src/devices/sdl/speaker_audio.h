@@ -3,7 +3,8 @@
 // The program's thread only says which tone should sound (an atomic frequency, 0 for silence);
 // the audio callback reads it at the start of every buffer and runs the generator. Buffers are
 // small (256 samples at 48 kHz, about 5 ms) so the 15 ms halves of a click are heard as two
-// pitches. With no audio device everything still works, silently, and nothing is printed.
+// pitches. With no audio device everything still works, silently, and nothing is printed; an
+// output that proves to be no sound card (one that never waits) is closed, to the same effect.
 //
 // Finding the output can take a tenth of a second or more (the audio library probes for sound
 // cards, servers and plug-ins), so the desktop device opens it on a thread of its own while the
@@ -46,6 +47,29 @@ class SquareWave {
   double level_ = 0.0;    // 0..1
 };
 
+// Tells a sound output from one that takes its buffers faster than it could play them. A sound
+// card takes a buffer when it has room for one, so over time it takes sound at the pace of real
+// time (its clock differs from the system's by less than 0.01 %), at most a few tenths of a
+// second ahead where it fills a deep buffer first. Some outputs never wait (ALSA's null device,
+// a few virtual ones): SDL's audio thread would fill buffers for them as fast as it can, a whole
+// core, for sound that nobody hears.
+class OutputClock {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // An output this far ahead of real time is no sound card.
+  static constexpr std::chrono::milliseconds kMostAhead{1000};
+
+  explicit OutputClock(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+
+  // The output takes `samples` more at `now`; true once it has run more than kMostAhead ahead.
+  bool TakeRunsAhead(int samples, Clock::time_point now);
+
+ private:
+  int64_t sample_rate_hz_;
+  Clock::time_point start_{};
+  int64_t samples_ = 0;  // taken since start_
+};
+
 class SpeakerAudio {
  public:
   SpeakerAudio() = default;
@@ -58,10 +82,15 @@ class SpeakerAudio {
   bool Open();
   // The same, on a thread of its own; does nothing when already opened or being opened.
   void OpenInBackground();
-  // Waits for an opening under way, then closes.
+  // Waits for an opening or closing under way, then closes.
   void Close();
-  // Waits for an opening under way.
+  // Waits for an opening or closing under way.
   bool IsOpen();
+
+  // Closes an output that has proved to be no sound card (see OutputClock), on a thread of its
+  // own (closing can take a tenth of a second): the speaker goes on silently, as without a sound
+  // device. Called by the program's thread as it reads events.
+  void CloseIfRunaway();
 
   void ToneStart(int freq_hz) { SetTone(freq_hz > 0 ? freq_hz : 0); }
   void ToneStop() { SetTone(0); }
@@ -84,7 +113,8 @@ class SpeakerAudio {
   static constexpr size_t kMostChanges = 64;
 
   static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
-  void AwaitOpening();
+  void AwaitBackground();
+  void CloseOutput();
   void SetTone(int freq_hz);
   // Turns the changes noted before `opened` into the stretches the callback plays first.
   void TakeBacklog(Clock::time_point opened, int sample_rate_hz);
@@ -93,7 +123,12 @@ class SpeakerAudio {
   bool subsystem_started_ = false;
   std::atomic<int> freq_hz_{0};       // written by the program, read by the callback
   std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
-  std::thread opener_;  // while joinable, it alone touches the members above but freq_hz_
+  std::unique_ptr<OutputClock> clock_;  // the same
+  std::atomic<bool> runaway_{false};    // set by the callback, cleared by Close
+  // Opening the output, or closing it when it ran away; while joinable, it alone touches the
+  // members above but freq_hz_.
+  std::thread background_;
+  bool closing_runaway_ = false;  // the program thread's own
   bool open_tried_ = false;
 
   // Until live_ is set (under backlog_lock_, once the output is open), every change of tone is
