@@ -138,7 +138,7 @@ TEST(SdlOutputClock, OnlyAnOutputThatTakesSoundFasterThanItPlaysRunsAhead) {
 }
 
 // ALSA's null device takes every buffer at once: the speaker closes it as the program reads
-// its events, and goes on silently instead of keeping SDL's audio thread spinning.
+// its events (Tend), and goes on silently instead of keeping SDL's audio thread spinning.
 TEST(SdlSpeaker, AnOutputThatNeverWaitsIsClosed) {
   using namespace std::chrono_literals;
   const std::string home = ::testing::TempDir() + "thermo_null_alsa_" + std::to_string(::getpid());
@@ -165,7 +165,7 @@ TEST(SdlSpeaker, AnOutputThatNeverWaitsIsClosed) {
     if (opened) {
       speaker.ToneStart(1000);
       std::this_thread::sleep_for(100ms);
-      speaker.CloseIfRunaway();
+      speaker.Tend(SpeakerAudio::Clock::now());
       open_after = speaker.IsOpen();
       const double cpu_before = cpu_seconds();
       speaker.ToneStop();
@@ -292,6 +292,40 @@ TEST_F(SpeakerThroughDiskOutput, TonesLongBeforeTheOutputOpenedAreNotPlayedAnyMo
   const std::vector<std::pair<int, int>> tones = TonesHeard();
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].first, 48) << "only the recent tone";
+}
+
+TEST_F(SpeakerThroughDiskOutput, AQuietOutputRestsAndTheNextToneOpensItAgain) {
+  using namespace std::chrono_literals;
+  {
+    SpeakerAudio speaker;
+    if (!speaker.Open()) GTEST_SKIP() << "this SDL has no disk output";
+    speaker.ToneStart(1000);
+    std::this_thread::sleep_for(30ms);
+    // A tone sounding, however long, keeps the output open.
+    speaker.Tend(SpeakerAudio::Clock::now() + 10 * SpeakerAudio::kQuietBeforeResting);
+    EXPECT_TRUE(speaker.IsOpen());
+    speaker.ToneStop();
+    const auto stopped = SpeakerAudio::Clock::now();
+    speaker.Tend(stopped + SpeakerAudio::kQuietBeforeResting / 2);
+    EXPECT_TRUE(speaker.IsOpen()) << "rested before the quiet spell was over";
+    speaker.Tend(stopped + SpeakerAudio::kQuietBeforeResting + 1s);
+    EXPECT_FALSE(speaker.IsOpen()) << "still open after the quiet spell";
+    // The next tone: a click, while the output opens again.
+    speaker.ToneStart(2000);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStart(500);
+    std::this_thread::sleep_for(15ms);
+    speaker.ToneStop();
+    EXPECT_TRUE(speaker.IsOpen()) << "the tone did not open the output again";
+    std::this_thread::sleep_for(100ms);
+  }
+  // The output's file starts again with its opening: the click after the rest, both pitches.
+  const std::vector<std::pair<int, int>> tones = TonesHeard();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].first, 12);
+  EXPECT_GE(tones[0].second, 26);
+  EXPECT_EQ(tones[1].first, 48);
+  EXPECT_GE(tones[1].second, 12);
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 // --- Events --------------------------------------------------------------------------------------
 
 void SdlDevice::ReadEvents() {
-  speaker_->CloseIfRunaway();
+  speaker_->Tend(SpeakerAudio::Clock::now());
   if (video_started_) {
     window_->FitFrameWhenKnown();
     SDL_Event event;

@@ -81,13 +81,24 @@ bool OutputClock::TakeRunsAhead(int samples, Clock::time_point now) {
 SpeakerAudio::~SpeakerAudio() { Close(); }
 
 void SpeakerAudio::OpenInBackground() {
-  if (open_tried_ || device_ != 0) return;
+  if (open_tried_ || busy_.load() || device_ != 0) return;
   open_tried_ = true;
-  background_ = std::thread([this] { Open(); });
+  last_change_ = Clock::now();
+  StartBackground([this] { Open(); });
 }
 
 void SpeakerAudio::AwaitBackground() {
   if (background_.joinable()) background_.join();
+}
+
+template <typename Task>
+void SpeakerAudio::StartBackground(Task task) {
+  AwaitBackground();
+  busy_.store(true);
+  background_ = std::thread([this, task] {
+    task();
+    busy_.store(false);
+  });
 }
 
 bool SpeakerAudio::IsOpen() {
@@ -134,6 +145,11 @@ bool SpeakerAudio::Open() {
 
 void SpeakerAudio::SetTone(int freq_hz) {
   freq_hz_.store(freq_hz);
+  last_change_ = Clock::now();
+  if (freq_hz > 0 && resting_) {
+    tone_wanted_ = true;
+    WakeForTone();
+  }
   if (live_.load()) return;
   const std::lock_guard<std::mutex> lock(backlog_lock_);
   if (live_.load()) return;
@@ -165,22 +181,51 @@ void SpeakerAudio::TakeBacklog(Clock::time_point opened, int sample_rate_hz) {
   change_count_ = 0;
 }
 
-void SpeakerAudio::CloseIfRunaway() {
-  if (closing_runaway_ || !runaway_.load(std::memory_order_relaxed)) return;
-  closing_runaway_ = true;
-  AwaitBackground();
-  background_ = std::thread([this] { CloseOutput(); });
+void SpeakerAudio::Tend(Clock::time_point now) {
+  if (busy_.load() || closing_runaway_) return;
+  if (runaway_.load(std::memory_order_relaxed)) {
+    closing_runaway_ = true;
+    resting_ = false;
+    StartBackground([this] { CloseOutput(); });
+    return;
+  }
+  if (resting_) {
+    WakeForTone();
+    return;
+  }
+  if (live_.load() && freq_hz_.load() == 0 && now - last_change_ >= kQuietBeforeResting) {
+    resting_ = true;
+    tone_wanted_ = false;
+    StartBackground([this] { CloseDevice(); });
+  }
+}
+
+void SpeakerAudio::WakeForTone() {
+  if (!tone_wanted_ || busy_.load()) return;
+  resting_ = false;
+  tone_wanted_ = false;
+  StartBackground([this] { Open(); });
 }
 
 void SpeakerAudio::Close() {
   AwaitBackground();
   open_tried_ = false;
   closing_runaway_ = false;
+  resting_ = false;
+  tone_wanted_ = false;
   freq_hz_.store(0);
   CloseOutput();
 }
 
 void SpeakerAudio::CloseOutput() {
+  CloseDevice();
+  if (subsystem_started_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_started_ = false;
+  }
+}
+
+void SpeakerAudio::CloseDevice() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
     device_ = 0;
@@ -194,10 +239,6 @@ void SpeakerAudio::CloseOutput() {
     change_count_ = 0;
     backlog_.clear();
     backlog_at_ = 0;
-  }
-  if (subsystem_started_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_started_ = false;
   }
 }
 

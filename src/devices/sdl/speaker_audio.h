@@ -87,19 +87,25 @@ class SpeakerAudio {
   // Waits for an opening or closing under way.
   bool IsOpen();
 
-  // Closes an output that has proved to be no sound card (see OutputClock), on a thread of its
-  // own (closing can take a tenth of a second): the speaker goes on silently, as without a sound
-  // device. Called by the program's thread as it reads events.
-  void CloseIfRunaway();
+  using Clock = std::chrono::steady_clock;
+
+  // Called by the program's thread as it reads events. An output that has proved to be no sound
+  // card (see OutputClock) is closed for good: the speaker goes on silently, as without a sound
+  // device. One that has been silent for kQuietBeforeResting is closed until the next tone
+  // opens it again: an open output wakes its audio thread for every buffer, some 190 times a
+  // second, while nothing sounds. Opening and closing run on a thread of their own (they can
+  // take a tenth of a second); the tone that reopens the output is heard once it is open, in
+  // its own rhythm, as the first tones are.
+  void Tend(Clock::time_point now);
 
   void ToneStart(int freq_hz) { SetTone(freq_hz > 0 ? freq_hz : 0); }
   void ToneStop() { SetTone(0); }
 
   // Tones asked for longer than this before the output opened are not played any more.
   static constexpr std::chrono::milliseconds kLongestBacklog{500};
+  static constexpr std::chrono::seconds kQuietBeforeResting{3};
 
  private:
-  using Clock = std::chrono::steady_clock;
   // A change of tone asked for before the output was open.
   struct ToneChange {
     Clock::time_point at;
@@ -114,7 +120,14 @@ class SpeakerAudio {
 
   static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
   void AwaitBackground();
+  // Runs task on the background thread, after the one running there ends.
+  template <typename Task>
+  void StartBackground(Task task);
+  // Closes the output (CloseOutput: and the audio subsystem too).
+  void CloseDevice();
   void CloseOutput();
+  // Opens a resting output again when a tone is wanted and nothing else runs in the background.
+  void WakeForTone();
   void SetTone(int freq_hz);
   // Turns the changes noted before `opened` into the stretches the callback plays first.
   void TakeBacklog(Clock::time_point opened, int sample_rate_hz);
@@ -125,11 +138,16 @@ class SpeakerAudio {
   std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
   std::unique_ptr<OutputClock> clock_;  // the same
   std::atomic<bool> runaway_{false};    // set by the callback, cleared by Close
-  // Opening the output, or closing it when it ran away; while joinable, it alone touches the
-  // members above but freq_hz_.
+  // Opening the output, or closing it; while busy_, it alone touches the members above but
+  // freq_hz_.
   std::thread background_;
-  bool closing_runaway_ = false;  // the program thread's own
+  std::atomic<bool> busy_{false};
+  // The program thread's own.
   bool open_tried_ = false;
+  bool closing_runaway_ = false;
+  bool resting_ = false;      // closed after a quiet spell, to be opened by the next tone
+  bool tone_wanted_ = false;  // a tone was asked for while resting
+  Clock::time_point last_change_{};
 
   // Until live_ is set (under backlog_lock_, once the output is open), every change of tone is
   // also noted here, the oldest given up when there is no room.
