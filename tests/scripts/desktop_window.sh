@@ -8,7 +8,7 @@
 #   whole picture in the window at its old size; F2 shows the projector colours and F2 again
 #   the standard ones; Esc held down for two seconds in a topic
 #   menu leaves that menu only (its auto-repeats do not reach the main menu); 5, 4, 2 typed 80 ms
-#   apart reach the Maxwell introduction, and Esc typed four times as quickly climbs back out and
+#   apart (in a UTF-8 locale, as every start here) reach the Maxwell introduction, and Esc typed four times as quickly climbs back out and
 #   ends the program with exit code 0 (no key is lost to a closing wipe); nothing was written on
 #   standard error (no audio library noise on a machine without sound);
 # - the window's class is the desktop entry's StartupWMClass, so a desktop matches the two;
