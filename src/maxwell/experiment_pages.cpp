@@ -6,7 +6,7 @@
 #include "maxwell/speed_histogram.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
@@ -143,10 +143,10 @@ int16_t RunSimulation(int16_t mass) {
 RunScreenEnd ShowMaxwellRunScreen() {
   ui::ClearScreen();
   ui::ShowButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton, 3);
-  ui::SetMousePosition(300, 444);
-  ui::LimitMouseY(400, 479);
+  platform::SetMousePosition(300, 444);
+  platform::SetMouseYRange(400, 479);
   const int16_t result = RunSimulation(HeavyMass);
-  ui::ReleaseMouseY();
+  platform::ReleaseMouseY();
   return result == kGoBackButton ? RunScreenEnd::kGoBack : RunScreenEnd::kQuit;
 }
 

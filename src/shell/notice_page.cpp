@@ -1,7 +1,7 @@
 #include "shell/notice_page.h"
 
 #include "ui/draw_helpers.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
@@ -24,9 +24,9 @@ void ShowDisabledNotice(std::string_view title) {
   const int right = left + box_width;
   const int bottom = GetMaxY() - 20;
   const int top = bottom - 30;
-  if (ui::MousePresent) ui::HideMouse();
+  if (ui::MousePresent) platform::HideMouse();
   ui::DrawRoundedBox(left, top, right, bottom);
-  if (ui::MousePresent) ui::ShowMouse();
+  if (ui::MousePresent) platform::ShowMouse();
   SetColor(0);
   // The page's one button, which any key or click presses.
   const description::RoleScope button(description::Role::kFocus);
@@ -34,13 +34,11 @@ void ShowDisabledNotice(std::string_view title) {
 }
 
 void WaitKeyOrClick() {
-  if (ui::MousePresent) ui::StartControlMouse();
+  if (ui::MousePresent) platform::StartControlMouse();
   StartControlKeys();
   for (;;) {
     if (ui::MousePresent) {
-      int x = 0, y = 0, buttons = 0;
-      ui::ReadControlMouse(&x, &y, &buttons);
-      if (ui::IsClick(buttons)) return;
+      if (IsClick(ReadMouse().buttons)) return;
     }
     IdleUntilInput();
     if (KeyPressed()) return;

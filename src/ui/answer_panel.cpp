@@ -8,7 +8,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
 #include "ui/markup_text.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -191,9 +191,9 @@ void ShowAnswerFocus(int n) { ShowAnswerLook(n, FocusLook()); }
 int16_t PollAnswerPanel() {
   int16_t result = 0;
   if (MousePresent) {
-    int x = 0, y = 0, buttons = 0;
-    ReadControlMouse(&x, &y, &buttons);
-    if (IsClick(buttons)) {
+    const MouseReading mouse = ReadMouse();
+    const int x = mouse.x, y = mouse.y;
+    if (IsClick(mouse.buttons)) {
       for (int i = 1; i <= kAnswerCount; ++i) {
         const BoxRect& r = AnswerBox[i];
         if (r.Left < x && x < r.Right && r.Top < y && y < r.Bottom) {

@@ -6,7 +6,7 @@
 
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -275,10 +275,9 @@ int16_t PollButtonBar() {
   int16_t result = 0;
   ButtonPressRepeating = false;
   if (MousePresent) {
-    int x = 0, y = 0, buttons = 0;
-    ReadControlMouse(&x, &y, &buttons);
+    const MouseReading mouse = ReadMouse();
     const bool reported_before = held_press.button != 0;
-    const int n = press_step(x, y, buttons);
+    const int n = press_step(mouse.x, mouse.y, mouse.buttons);
     ButtonPressRepeating = reported_before && held_press.button != 0;
     if (n != 0) {
       result = static_cast<int16_t>(n);

@@ -5,7 +5,7 @@
 
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -121,9 +121,9 @@ void ShowItemChosen(int line) { ShowItemLook(line, true); }
 int PollMenu() {
   int result = 0;
   if (MousePresent) {
-    int x = 0, y = 0, buttons = 0;
-    ReadControlMouse(&x, &y, &buttons);
-    if (IsClick(buttons)) {
+    const MouseReading mouse = ReadMouse();
+    const int x = mouse.x, y = mouse.y;
+    if (IsClick(mouse.buttons)) {
       for (int i = 1; i <= MenuCount; ++i) {
         const BoxRect& r = MenuRect[i];
         if (r.Left < x && x < r.Right && r.Top < y && y < r.Bottom) {

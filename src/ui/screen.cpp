@@ -1,6 +1,6 @@
 #include "ui/screen.h"
 
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/program_exit.h"
@@ -59,10 +59,10 @@ void InitScreen() {
 
   MousePresent = false;
   int buttons = 0;
-  const bool first = ResetMouse(&buttons);
-  const bool second = ResetMouse(&buttons);
+  const bool first = platform::ResetMouse(&buttons);
+  const bool second = platform::ResetMouse(&buttons);
   if (first || second) MousePresent = true;
-  if (MousePresent) ShowMouse();
+  if (MousePresent) platform::ShowMouse();
 
   FillStyleVariables();
   SoundOn = true;
@@ -76,7 +76,7 @@ void CloseScreen() {
 }
 
 void BeginDraw() {
-  if (MousePresent) HideMouse();
+  if (MousePresent) platform::HideMouse();
   saved_settings.line = platform::GetLineSettings();
   saved_settings.fill = platform::GetFillSettings();
   saved_settings.text = platform::GetTextSettings();
@@ -89,23 +89,23 @@ void EndDraw() {
   platform::SetFillStyle(saved_settings.fill.pattern, saved_settings.fill.color);
   platform::SetTextStyle(saved_settings.text.font, saved_settings.text.direction,
                          saved_settings.text.size);
-  if (MousePresent) ShowMouse();
+  if (MousePresent) platform::ShowMouse();
   FlushKeyboard();
 }
 
 void ClearScreen() {
-  if (MousePresent) HideMouse();
+  if (MousePresent) platform::HideMouse();
   platform::ClearDevice();
-  if (MousePresent) ShowMouse();
+  if (MousePresent) platform::ShowMouse();
 }
 
 void ClearRect(int x1, int y1, int x2, int y2) {
-  if (MousePresent) HideMouse();
+  if (MousePresent) platform::HideMouse();
   BeginDraw();
   platform::SetFillStyle(platform::kEmptyFill, 0);
   platform::Bar(x1, y1, x2, y2);
   EndDraw();
-  if (MousePresent) ShowMouse();
+  if (MousePresent) platform::ShowMouse();
 }
 
 void FlushKeyboard() { platform::DiscardStaleKeys(); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/ink_trace.h"
 #include "ui/screen.h"

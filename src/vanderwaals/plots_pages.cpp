@@ -5,7 +5,7 @@
 
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
-#include "ui/mouse.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
@@ -117,11 +117,11 @@ void RunExplorerPage() {
   ui::ShowButtonBar(
       {"H Hotter", "", "C Colder", "P Plot this temperature", "X Clear Screen", "Q Quit"},
       QuitButton, ui::kKeepFocus);
-  ui::LimitMouseY(400, 480);
+  platform::SetMouseYRange(400, 480);
 
   RunIsothermExplorer(150, 350, 300, 250);
 
-  ui::ReleaseMouseY();
+  platform::ReleaseMouseY();
   ui::EscapeButton = kEscapeButton;
   ui::ButtonFont = 0;
   ui::ButtonFontSize = 2;

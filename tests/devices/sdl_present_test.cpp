@@ -18,7 +18,7 @@
 #include "devices/sdl/window_picture.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/memory_blocks.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 
 namespace sdl {
 namespace {
@@ -483,11 +483,11 @@ TEST(SdlDevice, OpensNothingUntilTheDisplayAndServesTheRestWithoutIt) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 
   int buttons = 0;
-  EXPECT_TRUE(platform::MouseReset(&buttons));
+  EXPECT_TRUE(platform::ResetMouse(&buttons));
   EXPECT_EQ(buttons, 2);
-  platform::MouseSetYRange(100, 200);
-  platform::MouseSetPosition(700, 50);
-  const platform::MouseReading mouse = platform::MouseRead();
+  platform::SetMouseYRange(100, 200);
+  platform::SetMousePosition(700, 50);
+  const platform::MouseReading mouse = platform::ReadMouse();
   EXPECT_EQ(mouse.x, 639);
   EXPECT_EQ(mouse.y, 100);
 

@@ -18,7 +18,7 @@
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
 #include "ui/platform/key_buffer.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"
 #include "ui/screen.h"
 
@@ -61,7 +61,7 @@ volatile char planted_sink = 0;
   } else if (kind == "exit") {
     throw platform::ProgramExit{5};
   } else if (kind == "pointer") {
-    platform::MouseHide();
+    platform::HideMouse();
   } else if (kind == "tone") {
     device.ToneStart(440);
   }

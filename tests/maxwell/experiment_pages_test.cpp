@@ -114,6 +114,27 @@ TEST(MaxwellPages, AClickOnHeavierAddsOneAHeldPressRepeatsSoundOnOrOff) {
   }
 }
 
+// Quick clicks on one button each count, though the window system counts them as one double or
+// five-fold click: none of them opens a new screen.
+TEST(MaxwellPages, EveryClickOfAQuickRunOnOneButtonCounts) {
+  ProgramDriver driver;
+  OpenExperiment(driver);
+  for (int clicks = 1; clicks <= 5; ++clicks) driver.Click(kMiddleX, kUpperY, 1, clicks);
+  driver.Check([] { EXPECT_EQ(HeavyMass, 15); });
+  driver.Click(kLeftX, kUpperY, 1, 1).Click(kLeftX, kUpperY, 1, 2);
+  driver.Check([] { EXPECT_EQ(HeavyMass, 13); });
+  // On the run screen PAUSE clicked twice pauses and goes on again.
+  driver.Click(kRightX, kUpperY).Wait(30).Check([] {
+    ASSERT_TRUE(OnRunScreen());
+    EXPECT_FALSE(Paused);
+  });
+  driver.Click(kMiddleX, kUpperY, 1, 1).Check([] { EXPECT_TRUE(Paused); });
+  driver.Click(kMiddleX, kUpperY, 1, 2).Check([] { EXPECT_FALSE(Paused); });
+  driver.Key(keys::kEscape);
+  driver.Run();
+  EXPECT_TRUE(driver.AllStepsDone());
+}
+
 TEST(MaxwellPages, PauseFreezesTheBoxAndTheCounter) {
   ProgramDriver driver;
   MoleculeSet frozen;

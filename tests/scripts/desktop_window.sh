@@ -17,7 +17,8 @@
 # - on a 1366x768 screen with a window manager (openbox), the window opens as large as fits with
 #   its frame (4:3, the picture filtered to it), full screen fills the screen's height with black
 #   at the sides and F11 brings the window back at its size; a quick click (press and release
-#   at once) on a menu line opens it, and a double click on a line opens it and nothing more.
+#   at once) on a menu line opens it, a double or triple click on a line opens it and nothing
+#   more, and five clicks 250 ms apart on HEAVIER add 5 to the mass.
 # Needs xvfb-run (xvfb), xdotool, openbox and ImageMagick's import, convert and compare.
 # Usage: bash desktop_window.sh THERMO_SCRIPT_BINARY SCRATCH_DIR (thermo sits next to it).
 set -u
@@ -65,6 +66,10 @@ printf 'key 2\nsnap %s\nkey Esc\nsnap %s\n' "$scratch/gases_expected.png" \
   "$scratch/menu_gases_left_expected.png" > "$scratch/gases.script"
 timeout 60 "$script_binary" "$scratch/gases.script" 2> /dev/null
 [ -f "$scratch/menu_gases_left_expected.png" ] || fail "thermo-script made no snapshots of GASES"
+printf 'type 542\nclick 316 403\nclick 316 403\nclick 316 403\nclick 316 403\nclick 316 403\nsnap %s\n' \
+  "$scratch/heavier_five_expected.png" > "$scratch/heavier.script"
+timeout 60 "$script_binary" "$scratch/heavier.script" 2> /dev/null
+[ -f "$scratch/heavier_five_expected.png" ] || fail "thermo-script made no snapshot of the mass 15"
 
 # --- The real window -----------------------------------------------------------------------------
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../packaging/thermo.desktop.in")
@@ -287,6 +292,12 @@ await_soft_picture wm_gases_double "gases_expected.png"
 expect_soft_picture_stays wm_gases_double_later "gases_expected.png"
 xdotool key Escape
 await_soft_picture wm_menu_again "menu_gases_left_expected.png"
+# A triple click likewise.
+xdotool mousemove --window "$wid" "$x" "$y" click --repeat 3 --delay 60 1
+await_soft_picture wm_gases_triple "gases_expected.png"
+expect_soft_picture_stays wm_gases_triple_later "gases_expected.png"
+xdotool key Escape
+await_soft_picture wm_menu_after_triple "menu_gases_left_expected.png"
 
 # Full screen: the screen's whole height, black at the sides; and back at the window's size.
 xdotool key F11
@@ -309,13 +320,38 @@ done
   fail "after full screen the window is ${WIDTH}x$HEIGHT, not ${opened_w}x$opened_h"
 await_soft_picture wm_after_full_screen "menu_gases_left_expected.png"
 
+# Five clicks on HEAVIER 250 ms apart, which SDL counts as one run of five: each counts, the mass
+# goes from 10 to 15.
+xdotool key --delay 80 5 4 2
+await_soft_picture wm_intro "intro_expected.png"
+read -r x y <<< "$(point 316 403)"
+xdotool mousemove --window "$wid" "$x" "$y" click --repeat 5 --delay 250 1
+# The mass line alone: measured here, 11 differs from 15 in about 70 of its pixels and the
+# filtered 15 in about 10.
+mass_line_diff() {
+  soft_diff wm_heavier_five heavier_five_expected.png > /dev/null
+  convert "$scratch/wm_heavier_five.png" -crop 420x30+190+335 +repage "$scratch/mass_line.png"
+  convert "$scratch/heavier_five_expected.png" -crop 420x30+190+335 +repage \
+    "$scratch/mass_line_expected.png"
+  compare -metric AE -fuzz 25% "$scratch/mass_line.png" "$scratch/mass_line_expected.png" null: 2>&1 |
+    cut -d' ' -f1
+}
+for _ in $(seq 1 25); do
+  diff=$(mass_line_diff)
+  [ "$diff" -le 30 ] 2> /dev/null && break
+  sleep 0.2
+done
+echo "measured: the mass line after five clicks on HEAVIER differs in $diff pixels from mass 15"
+[ "$diff" -le 30 ] 2> /dev/null ||
+  fail "five clicks on HEAVIER did not make the mass 15 (see $scratch/wm_heavier_five.png)"
+
 kill -TERM "$pid"
 wait "$pid"
 code=$?
 pid=
 [ "$code" -eq 0 ] || fail "thermo exited with $code under the window manager"
 kill "$wm" 2> /dev/null
-echo "desktop window on 1366x768: opened at ${opened_w}x$opened_h, a quick click and a double click opened GASES once, full screen and back"
+echo "desktop window on 1366x768: opened at ${opened_w}x$opened_h, a quick click, a double and a triple click opened GASES once, full screen and back, five quick clicks on HEAVIER made five steps"
 EOF
 
 env -u WAYLAND_DISPLAY timeout 120 xvfb-run -a -s "-screen 0 1366x768x24" \

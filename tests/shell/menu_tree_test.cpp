@@ -217,4 +217,23 @@ TEST(MenuTree, PressHeldAcrossAChangeOfScreenActsOnce) {
   EXPECT_TRUE(driver.AllStepsDone());
 }
 
+// A double or triple click on a menu line opens one level: its later presses do nothing on the
+// screen its first press opened (each would choose the line under the pointer there).
+TEST(MenuTree, ADoubleOrTripleClickOnAMenuLineOpensOneLevel) {
+  for (const int presses : {2, 3}) {
+    ProgramDriver driver;
+    for (int clicks = 1; clicks <= presses; ++clicks) driver.Click(300, 225, 1, clicks);
+    driver.Wait(40).Check([presses] {
+      EXPECT_EQ(ui::MenuTitle, "HEAT CAPACITY,EXPANSION,TRANSFER") << presses << " presses";
+      ExpectFocus(1, "topic menu after a quick run of presses");
+    });
+    // A click of its own there chooses the line.
+    driver.Click(300, 225, 1, 1).Wait(40).Check([presses] {
+      EXPECT_NE(ui::MenuTitle, "HEAT CAPACITY,EXPANSION,TRANSFER") << presses << " presses";
+    });
+    EXPECT_EQ(driver.Run(), 3);
+    EXPECT_TRUE(driver.AllStepsDone());
+  }
+}
+
 }  // namespace

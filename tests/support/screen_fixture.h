@@ -93,12 +93,15 @@ class ProgramDriver {
     step.wait_polls = polls;
     return Add(std::move(step));
   }
-  ProgramDriver& Click(int x, int y, int buttons = 1) {
+  // clicks: the press's place in a quick run of clicks, as a window system counts it (2 for a
+  // double click's second press).
+  ProgramDriver& Click(int x, int y, int buttons = 1, int clicks = 1) {
     Step step;
     step.click = true;
     step.x = x;
     step.y = y;
     step.buttons = buttons;
+    step.clicks = clicks;
     return Add(std::move(step));
   }
 
@@ -117,7 +120,7 @@ class ProgramDriver {
     std::function<void()> check;
     bool mouse = false;
     bool click = false;
-    int x = 0, y = 0, buttons = 0;
+    int x = 0, y = 0, buttons = 0, clicks = 1;
     int wait_polls = 0;
   };
   ProgramDriver& Add(Step step) {
@@ -143,7 +146,7 @@ class ProgramDriver {
         device.SetMouse(step.x, step.y, step.buttons);
         polls_left_ = 1;
       } else if (step.click) {
-        device.ClickMouse(step.x, step.y, step.buttons);
+        device.ClickMouse(step.x, step.y, step.buttons, step.clicks);
         polls_left_ = 1;
       } else {
         for (int code : step.codes) device.PushKey(code);

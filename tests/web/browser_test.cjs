@@ -670,6 +670,14 @@ async function checkHeldInput(browser, url, pictures, errors) {
     });
     console.log(`measured: "HEAVIER" held 1 s: ${held} steps`);
     assert(held >= 6 && held <= 9, `"HEAVIER" held 1 s stepped ${held} times`);
+    // Five clicks 250 ms apart, which would be one run of clicks for the browser: five steps.
+    const clicked = await steps(async () => {
+      for (let i = 0; i < 5; ++i) {
+        await page.mouse.click(heavier.x, heavier.y);
+        await page.waitForTimeout(250);
+      }
+    });
+    assert.strictEqual(clicked, 5, `five quick clicks on "HEAVIER" stepped ${clicked} times`);
     const slid = await steps(async () => {
       const box = await page.locator('#screen').boundingBox();
       await page.mouse.move(box.x - 20, heavier.y);
@@ -1044,7 +1052,7 @@ async function checkWithoutScripts(browser, url) {
 // whole multiple where that fills nearly as well), the text about the tutorial beside it or
 // under it, under it where beside would make the picture smaller; a half-tone fill without
 // stripes (every block of about 2x2 picture pixels, at least 4x4 screen pixels, has the fill's
-// mean colour to within 8 %); and a quick click and a double click on "2. GASES" open it once,
+// mean colour to within 8 %); and a quick, a double and a triple click on "2. GASES" open it once,
 // through the page's scaling.
 async function checkScreenSizes(browser, url, pictures, errors) {
   const cases = [
@@ -1129,6 +1137,14 @@ async function checkScreenSizes(browser, url, pictures, errors) {
         await page.waitForTimeout(1000);
         assert.strictEqual(await page.evaluate(() => window.__differingPixels('gases')), 0,
                            `${name}: the double click's second press acted on the GASES menu`);
+        // A triple click likewise (the page gives no click count: the program counts).
+        await page.keyboard.press('Escape');
+        await expectPicture(page, 'main_on_gases');
+        await page.mouse.click(gases.x, gases.y, {clickCount: 3});
+        await expectPicture(page, 'gases');
+        await page.waitForTimeout(1000);
+        assert.strictEqual(await page.evaluate(() => window.__differingPixels('gases')), 0,
+                           `${name}: the triple click's third press acted on the GASES menu`);
       }
     } finally {
       await context.close();

@@ -68,19 +68,24 @@ void HeadlessDevice::DeliverDueKeys() {
   }
 }
 
+// A scripted pointer is always inside the range (the model holds it there, as the window holds
+// the real one), and every scripted press is a click of its own.
 void HeadlessDevice::SetMouse(int x, int y, int buttons) {
   platform::MouseModel& mouse = platform::Mouse();
   mouse.ForgetPresses();
   mouse.MoveTo(x, y);
-  mouse.SetButtons(buttons);
+  const platform::MouseReading at = mouse.Read();
+  mouse.SetHeld(buttons, 1, at.x, at.y, Millis());
 }
 
-void HeadlessDevice::ClickMouse(int x, int y, int buttons) {
+void HeadlessDevice::ClickMouse(int x, int y, int buttons, int clicks) {
   platform::MouseModel& mouse = platform::Mouse();
   mouse.MoveTo(x, y);
-  mouse.SetButtons(0);
   mouse.ForgetPresses();
-  mouse.AddPresses(buttons);
+  const platform::MouseReading at = mouse.Read();
+  mouse.SetHeld(0, clicks, at.x, at.y, Millis());
+  mouse.SetHeld(buttons, clicks, at.x, at.y, Millis());
+  mouse.SetHeld(0, clicks, at.x, at.y, Millis());
 }
 
 void HeadlessDevice::ReleaseClick() { platform::Mouse().ForgetPresses(); }

@@ -25,7 +25,7 @@
 
 #include "ui/platform/device.h"
 #include "ui/platform/memory_blocks.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 
 namespace headless {
 
@@ -56,8 +56,10 @@ class HeadlessDevice : public platform::Device {
   bool KeysScheduled() const { return !scheduled_.empty(); }
   // The mouse model's place and buttons held from now on.
   void SetMouse(int x, int y, int buttons);
-  // A click: the buttons are seen by the first mouse reading, and by none after it.
-  void ClickMouse(int x, int y, int buttons);
+  // A click: the buttons are seen by the first mouse reading, and by none after it. clicks is
+  // its place in a quick run of clicks, as a window system counts it (a script's clicks are
+  // each a click of their own).
+  void ClickMouse(int x, int y, int buttons, int clicks = 1);
   // The click's buttons go unseen if no reading has taken them by now.
   void ReleaseClick();
   void SetMousePresent(bool present) { mouse_present_ = present; }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ui/platform/key_buffer.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
@@ -129,9 +129,12 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that brings the window forward is a click in the program too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // A press counts as a double click's second only a few pixels from the first (SDL's own
-  // radius is wide enough to take two clicks on neighbouring lines for one).
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
+  // SDL counts the clicks of a double click with the mouse model's time and distance, so the
+  // window and the page count alike (SDL's own radius is wide enough to take two clicks on
+  // neighbouring lines for one).
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(platform::kDoubleClickMs).c_str());
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS,
+              std::to_string(platform::kDoubleClickPx).c_str());
   SkipUnreachableWayland();
 }
 
@@ -263,23 +266,13 @@ void SdlDevice::MouseButton(uint8_t button, bool down, int clicks) {
   if (bit == 0) return;
   platform::MouseModel& mouse = platform::Mouse();
   if (down) {
-    // The second press of a double click does nothing: the first may have opened another
-    // screen, where it would press whatever lies under the pointer. Its release goes with it.
-    if (clicks >= 2) {
-      ignored_buttons_ |= bit;
-      return;
-    }
-    ignored_buttons_ &= ~bit;
-    mouse_buttons_ |= bit;
-    // Seen by the next reading even when released before it (a tap, a quick click).
-    mouse.AddPresses(bit);
-  } else if ((ignored_buttons_ & bit) != 0) {
-    ignored_buttons_ &= ~bit;
-    return;
+    // The window keeps the real pointer where the model's is (inside the range), so a press
+    // begins at the model's place; the model decides whether it counts.
+    const platform::MouseReading at = mouse.Read();
+    mouse.Press(bit, clicks, at.x, at.y, Millis());
   } else {
-    mouse_buttons_ &= ~bit;
+    mouse.Release(bit);
   }
-  mouse.SetButtons(mouse_buttons_);
 }
 
 void SdlDevice::HandleEvent(const SDL_Event& event) {
@@ -454,7 +447,6 @@ void SdlDevice::WarpPointer() {
 }
 
 bool SdlDevice::MouseReset() {
-  platform::Mouse().SetButtons(mouse_buttons_);
   WarpPointer();
   return true;
 }

@@ -11,14 +11,13 @@
 //   slot, it shows the frame and blocks on the event queue until input arrives or the
 //   program's own next time comes (a held button's repeat); WaitForKey sleeps until an event
 //   comes; a window-close request is latched and ends the program (exit code 0)
-//   at every poll or wait from then on; every press is seen held by the next reading even when
-//   released before it (a quick click, a tap), and a double click's second press does nothing;
+//   at every poll or wait from then on; each press goes to the mouse model with SDL's click
+//   count, and the model decides what counts;
 // - time: a steady millisecond clock, waits that sleep while reading events and presenting, and
 //   the local time of day;
 // - speaker: a square wave through SDL audio (speaker_audio.h), silent when there is no output;
 //   the output is looked for on a thread while the window opens, and tones sound once it is open;
-// - pointer hooks: MouseReset keeps the buttons still held; the system pointer is hidden over the
-//   picture and warped to where the program puts the pointer or holds it inside a range.
+// - pointer hooks: the system pointer is hidden over the picture and warped to where the program puts the pointer or holds it inside a range.
 //
 // Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
 // the picture is painted into the window's own surface (desktop_window.h).
@@ -66,7 +65,8 @@ class SdlDevice : public platform::Device {
   // Reads every waiting event; then ends the program if the window was asked to close.
   void ReadEvents();
   void HandleEvent(const SDL_Event& event);
-  // A button's press or release as SDL reports it (clicks: 2 for a double click's second).
+  // A button's press or release as SDL reports it (clicks: SDL's count, 2 for a double
+  // click's second press).
   void MouseButton(uint8_t button, bool down, int clicks);
   void MoveMouseFromWindow(int x, int y);
   // Shows the frame when it (or the pointer, or the window) changed. Unless the program is
@@ -85,8 +85,6 @@ class SdlDevice : public platform::Device {
   std::unique_ptr<SpeakerAudio> speaker_;
   bool video_started_ = false;
 
-  int mouse_buttons_ = 0;         // buttons held, from SDL events (a mouse reset keeps them)
-  int ignored_buttons_ = 0;       // held for a double click's second press, which does nothing
   bool text_repeats_ = false;     // the text input to come is a held key's auto-repeat
   bool warp_pending_ = false;     // a warp's own motion event is still to come
   int warp_x_ = 0, warp_y_ = 0;   // window point of that warp

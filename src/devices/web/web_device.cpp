@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "ui/platform/key_buffer.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 #include "devices/letterbox.h"
 #include "devices/palette_conversion.h"
 #include "devices/pointer_arrow.h"
@@ -183,22 +183,21 @@ int WebDevice::KeyDown(const char* code, int typed, int modifiers) {
   return static_cast<int>(meaning.kind);
 }
 
-void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
+void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons, int clicks) {
   last_activity_us_ = NowUs();
   ++input_events_;
   platform::MouseModel& mouse = platform::Mouse();
-  bool may_press = false;
+  platform::MouseReading at = mouse.Read();
   if (area_w > 0 && area_h > 0) {
+    // The page cannot hold the pointer inside the picture or the range: a press begins where
+    // the pointer really is, and the model does not count one begun outside.
     const platform::Point picture =
         platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
-    may_press = picture.x >= 0 && picture.x < kW && picture.y >= mouse.MinY() &&
-                picture.y <= mouse.MaxY();
     mouse.MoveTo(picture.x, picture.y);
+    at.x = picture.x;
+    at.y = picture.y;
   }
-  presses_.Update(buttons, may_press);
-  mouse.SetButtons(presses_.Held());
-  // A tap that comes and goes before the program reads the mouse is still read once.
-  mouse.AddPresses(presses_.TakePressed());
+  mouse.SetHeld(buttons, clicks, at.x, at.y, Millis());
 }
 
 // --- Input poll and waits ------------------------------------------------------------------------
@@ -253,14 +252,6 @@ void WebDevice::Wait(int ms) {
   waits_.Returned(NowUs());
 }
 
-// --- Mouse ---------------------------------------------------------------------------------------
-
-bool WebDevice::MouseReset() {
-  platform::Mouse().SetButtons(presses_.Held());
-  presses_.ForgetPresses();
-  return true;
-}
-
 // --- Time ----------------------------------------------------------------------------------------
 
 int64_t WebDevice::NowUs() const {
@@ -309,8 +300,11 @@ EMSCRIPTEN_KEEPALIVE int thermo_web_key(int typed, int modifiers) {
   return web::g_page_device->KeyDown(web::g_key_code, typed, modifiers);
 }
 
-EMSCRIPTEN_KEEPALIVE void thermo_web_mouse(int x, int y, int area_w, int area_h, int buttons) {
-  if (web::g_page_device != nullptr) web::g_page_device->MouseEvent(x, y, area_w, area_h, buttons);
+EMSCRIPTEN_KEEPALIVE void thermo_web_mouse(int x, int y, int area_w, int area_h, int buttons,
+                                           int clicks) {
+  if (web::g_page_device != nullptr) {
+    web::g_page_device->MouseEvent(x, y, area_w, area_h, buttons, clicks);
+  }
 }
 
 // For measuring the pace from the page, and for knowing that the program has finished a page

@@ -8,9 +8,9 @@
 //   second canvas over the picture (the system pointer is hidden over it);
 // - input: the page's key and mouse listeners run whenever the program has yielded and hand
 //   every event straight to this device: keys into the platform's key buffer (web_keys.h), the
-//   mouse and touch into its mouse model; a press that comes and goes between two readings is
-//   still read once, and a press that begins where the window would never let the pointer be
-//   (outside the picture or the vertical range) does not count (press_filter.h); input polls
+//   mouse and touch into its mouse model, each press with where it began (perhaps outside the
+//   picture or the vertical range: the page cannot hold the pointer) and the browser's click
+//   count where it gives one, and the model decides what counts; input polls
 //   keep the desktop's slot rate, yielding until the next animation frame when they are ahead of
 //   it (frame_pacing.h), or for two frames once nothing has happened for a while; an idle poll
 //   (the program has nothing of its own to do until input) that found no input sleeps until the
@@ -22,8 +22,7 @@
 // - speaker: a Web Audio square-wave oscillator, started on the first key or click (browsers
 //   allow sound only then); tones are placed on the wait time line, which the audio clock plays
 //   a few frames behind;
-// - pointer hooks: MouseReset keeps the buttons still held and forgets the presses seen; there
-//   is no real pointer to warp.
+// - pointer hooks: none; there is no real pointer to warp.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +33,6 @@
 
 #include "ui/platform/device.h"
 #include "devices/web/frame_pacing.h"
-#include "devices/web/press_filter.h"
 
 namespace web {
 
@@ -50,8 +48,9 @@ class WebDevice : public platform::Device {
   // key from the browser.
   int KeyDown(const char* code, int typed, int modifiers);
   // A mouse or touch position in canvas units, with the canvas's size in the same units (0 when
-  // the event says nothing of the position), and the buttons held (bit 0 left, bit 1 right).
-  void MouseEvent(int x, int y, int area_w, int area_h, int buttons);
+  // the event says nothing of the position), the buttons held (bit 0 left, bit 1 right) and the
+  // browser's click count for a press (0 where it gives none).
+  void MouseEvent(int x, int y, int area_w, int area_h, int buttons, int clicks);
 
   int64_t InputPolls() const { return input_polls_; }
   // Yields of input polls and of ReadKey's wait: the program had nothing left to do but wait for
@@ -68,7 +67,6 @@ class WebDevice : public platform::Device {
   platform::TimeOfDay TimeNow() override;
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
-  bool MouseReset() override;
 
  private:
   int64_t NowUs() const;
@@ -91,7 +89,6 @@ class WebDevice : public platform::Device {
   std::vector<uint32_t> rgba_;  // the canvas's pixels, R G B A bytes in memory order
   bool page_open_ = false;
 
-  PressFilter presses_;
   bool pointer_drawn_ = false;
   int pointer_drawn_x_ = 0, pointer_drawn_y_ = 0;
 

@@ -26,11 +26,6 @@ mergeInto(LibraryManager.library, {
     latencySeconds: 0.04,
     listeners: [],
     touching: false,     // the last pointer event came from a touch
-    held: 0,             // the pointer's buttons held, as the page reports them
-    ignored: 0,          // held for a double click's second press, which the program never sees
-    lastPress: null,     // {time, x, y} of the last press the program saw
-    doubleClickMs: 500,  // a second press this soon after one, and near it, is a double click's
-    doubleClickPx: 4,
     yields: 0,           // times the program handed control to the browser (for measuring)
 
     inputArrived: function() {
@@ -75,33 +70,16 @@ mergeInto(LibraryManager.library, {
         Module['pointerCanvas'].style.visibility = touch ? 'hidden' : '';
       }
       var buttons = e.type === 'pointercancel' ? 0 : e.buttons & 3;
-      // The second press of a double click does nothing: the first may have opened another
-      // screen, where it would choose whatever lies under the pointer. It and its release are
-      // kept from the program. The browser's click count decides where it gives one.
-      var begun = buttons & ~thermoWeb.held;
-      if (begun && e.type === 'pointerdown') {
-        var last = thermoWeb.lastPress;
-        var second = e.detail > 0 ? e.detail >= 2
-            : last !== null && e.timeStamp - last.time <= thermoWeb.doubleClickMs &&
-              Math.abs(e.clientX - last.x) <= thermoWeb.doubleClickPx &&
-              Math.abs(e.clientY - last.y) <= thermoWeb.doubleClickPx;
-        if (second) {
-          thermoWeb.ignored |= begun;
-          thermoWeb.lastPress = null;
-        } else {
-          thermoWeb.lastPress = {time: e.timeStamp, x: e.clientX, y: e.clientY};
-        }
-      }
-      thermoWeb.held = buttons;
-      thermoWeb.ignored &= buttons;
-      buttons &= ~thermoWeb.ignored;
+      // The program's mouse model decides which presses count; it is given the browser's click
+      // count where there is one (0 otherwise, and it counts for itself).
+      var clicks = e.type === 'pointerdown' && e.detail > 0 ? e.detail : 0;
       var rect = Module['canvas'].getBoundingClientRect();
       if (e.type === 'pointerdown' && Module['onInput']) Module['onInput']();
       // In sixteenths of a CSS pixel, so a canvas of fractional size still maps exactly.
       _thermo_web_mouse(Math.floor((e.clientX - rect.left) * 16),
                         Math.floor((e.clientY - rect.top) * 16),
                         Math.round(rect.width * 16), Math.round(rect.height * 16),
-                        buttons);
+                        buttons, clicks);
       thermoWeb.inputArrived();
     },
 
@@ -175,8 +153,7 @@ mergeInto(LibraryManager.library, {
     thermoWeb.listen(pointerCanvas, 'contextmenu', function(e) { e.preventDefault(); });
     // Buttons held when the page loses focus would otherwise never be seen going up.
     thermoWeb.listen(window, 'blur', function() {
-      thermoWeb.held = thermoWeb.ignored = 0;
-      if (thermoWeb.open) _thermo_web_mouse(0, 0, 0, 0, 0);
+      if (thermoWeb.open) _thermo_web_mouse(0, 0, 0, 0, 0, 0);
     });
     // A screen without a hovering pointer is worked by touch from the start.
     if (window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches) {

@@ -6,7 +6,7 @@
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/memory_blocks.h"
-#include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ void InstallDevice(Device* device) {
   current_device = device;
   Keys().Clear();
   ForgetKeyboard();
-  Mouse().Reset();
+  Mouse() = MouseModel{};
   Blocks().Reset();
 }
 
