@@ -3,8 +3,9 @@
 # - the control fields (name, version, this machine's architecture, dependencies on the
 #   libraries the binaries link, as dpkg-shlibdeps computes them) and lintian finds no error and
 #   no warning;
-# - every file in its place; both programs answer --version with the build's version and the
-#   licence, and thermo does so (and refuses an unknown option) without opening a window;
+# - every file in its place, and the installed documents' links to one another lead to installed
+#   files; both programs answer --version with the build's version and the licence, and thermo
+#   does so (and refuses an unknown option) without opening a window;
 # - the installed thermo-script draws exactly the pictures the build's does;
 # - the desktop entry and the AppStream metadata pass their validators and point at the installed
 #   program and icons; the icons have their sizes; the man pages format without a warning;
@@ -59,9 +60,19 @@ for program in thermo thermo-script; do
   [ -x "$root/usr/bin/$program" ] || fail "no executable usr/bin/$program"
   [ -s "$root/usr/share/man/man1/$program.1.gz" ] || fail "no man page $program.1.gz"
 done
-for doc in NOTICE README.md copyright changelog.gz; do
+for doc in NOTICE README.md docs/deliberate-changes.md copyright changelog.gz; do
   [ -s "$root/usr/share/doc/thermo/$doc" ] || fail "no usr/share/doc/thermo/$doc"
 done
+# The installed documents' links to one another (not to web addresses) lead to installed files.
+while IFS= read -r link; do
+  doc=${link%%:*}
+  target=${link#*:\](}
+  target=${target%)}
+  target=${target%%#*}
+  [ -z "$target" ] || [ -e "$(dirname "$doc")/$target" ] ||
+    fail "${doc#"$root"/} links to $target, which is not installed"
+done < <(grep -oH '](\([^):]*\))' "$root"/usr/share/doc/thermo/*.md \
+           "$root"/usr/share/doc/thermo/*/*.md)
 desktops=("$root"/usr/share/applications/*.desktop)
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] || fail "not one desktop entry: ${desktops[*]}"
