@@ -62,22 +62,25 @@ var Module = {
   var enlargedContext = enlarged.getContext('2d', {alpha: false});
   var shown = {w: 640, h: 480, whole: true};  // in device pixels
 
-  // The picture's size in device pixels for a room of w x h CSS pixels: a whole multiple of its
-  // pixels (every picture pixel the same square of screen pixels, sharp) where that fills at
-  // least 85 % of the height of the largest 4:3 area, else that whole area, filtered. A multiple
-  // that makes the picture smaller than 640x480 of the page's own pixels is not taken: on a
-  // phone or a laptop at 150 % one device pixel per picture pixel is a third or two thirds of
-  // that, and the text unreadably small.
+  // The picture's size in device pixels for a room of w x h CSS pixels, as the program places
+  // it in its window: a whole multiple of its pixels (every picture pixel the same square of
+  // screen pixels, sharp) where that fills nearly as well, else the largest 4:3 area, filtered.
+  // A multiple that makes the picture smaller than 640x480 of the page's own pixels is not
+  // taken: on a phone or a laptop at 150 % one device pixel per picture pixel is a third or two
+  // thirds of that, and the text unreadably small. Until the program runs the picture, blank,
+  // just takes the largest 4:3 area.
+  var programStarted = false;
   function pictureSize(w, h, ratio) {
-    var dw = Math.max(Math.floor(w * ratio), 1);
-    var dh = Math.max(Math.floor(h * ratio), 1);
-    var fit = dw * 3 <= dh * 4 ? {w: dw, h: Math.max(Math.round(dw * 3 / 4), 1)}
-                               : {w: Math.max(Math.round(dh * 4 / 3), 1), h: dh};
-    var multiple = Math.min(Math.floor(dw / 640), Math.floor(dh / 480));
-    if (multiple >= 1 && multiple >= ratio && multiple * 480 * 100 >= 85 * fit.h) {
-      return {w: 640 * multiple, h: 480 * multiple, whole: true};
+    var dw = Math.min(Math.max(Math.floor(w * ratio), 1), 32767);
+    var dh = Math.min(Math.max(Math.floor(h * ratio), 1), 32767);
+    if (!programStarted) {
+      return dw * 3 <= dh * 4 ? {w: dw, h: Math.max(Math.round(dw * 3 / 4), 1), whole: false}
+                              : {w: Math.max(Math.round(dh * 4 / 3), 1), h: dh, whole: false};
     }
-    return {w: fit.w, h: fit.h, whole: false};
+    var packed = Module._thermo_web_picture_size(dw, dh, Math.max(Math.ceil(ratio - 1e-9), 1));
+    var size = {w: Math.floor(packed / 32768), h: packed % 32768};
+    size.whole = size.w % 640 === 0 && size.h * 640 === size.w * 480;
+    return size;
   }
 
   // Draws the program's 640x480 canvas into the view at its shown size: a whole multiple by
@@ -165,6 +168,10 @@ var Module = {
   document.addEventListener('fullscreenchange', fitPicture);
   document.addEventListener('webkitfullscreenchange', fitPicture);
   fitPicture();
+  Module.onRuntimeInitialized = function() {
+    programStarted = true;
+    fitPicture();
+  };
 
   // --- Full screen ------------------------------------------------------------------------------
 

@@ -36,11 +36,14 @@ PicturePlace FitPicture(int area_w, int area_h) {
   return place;
 }
 
-PicturePlace PlacePicture(int area_w, int area_h) {
+PicturePlace PlacePicture(int area_w, int area_h, int least_multiple) {
   const PicturePlace fit = FitPicture(area_w, area_h);
   if (area_w <= 0 || area_h <= 0) return fit;
   const int multiple = std::min(area_w / kW, area_h / kH);
-  if (multiple < 1 || multiple * kH * 100 < kWholeMultipleShare * fit.h) return fit;
+  if (multiple < std::max(least_multiple, 1) ||
+      static_cast<int64_t>(multiple) * kH * 100 < static_cast<int64_t>(kWholeMultipleShare) * fit.h) {
+    return fit;
+  }
   return PicturePlace{(area_w - multiple * kW) / 2, (area_h - multiple * kH) / 2, multiple * kW,
                       multiple * kH};
 }

@@ -27,9 +27,10 @@ PicturePlace FitPicture(int area_w, int area_h);
 inline constexpr int kWholeMultipleShare = 85;
 
 // Where the picture is shown in area_w x area_h, centred: the largest whole multiple of its
-// size that fits, when that is at least kWholeMultipleShare % of FitPicture's height, else
-// FitPicture itself.
-PicturePlace PlacePicture(int area_w, int area_h);
+// size that fits, when that is at least kWholeMultipleShare % of FitPicture's height and at least
+// least_multiple (the page takes none that would show fewer of its own pixels than 640x480),
+// else FitPicture itself. The window and the page both place the picture by this rule.
+PicturePlace PlacePicture(int area_w, int area_h, int least_multiple = 1);
 
 // The picture pixel under point (x, y) of the area. Points in the borders give pixels outside
 // 0..639 x 0..479; the caller clamps.

@@ -28,6 +28,24 @@ TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) 
   }
 }
 
+// The page takes no multiple that shows fewer of its own pixels than 640x480 (a phone, a laptop
+// at 150 %): there the picture fills the area, filtered, even where a multiple would do.
+TEST(SdlLetterbox, ALeastMultipleForThePage) {
+  struct Case {
+    int w, h, least;
+    platform::PicturePlace place;
+  } cases[] = {
+      {1920, 1080, 1, {320, 60, 1280, 960}},  // as in the window
+      {1920, 1080, 2, {320, 60, 1280, 960}},  // twice is enough at a ratio of 2
+      {1920, 1080, 3, {240, 0, 1440, 1080}},  // at a ratio of 3 twice is too small
+      {700, 520, 2, {3, 0, 693, 520}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::PlacePicture(c.w, c.h, c.least), c.place)
+        << c.w << "x" << c.h << " at least " << c.least;
+  }
+}
+
 TEST(SdlWindowSize, OpensAtThePicturesPlaceInTheFreeDesktopAndNeverBelowItsOwnSize) {
   struct Case {
     int free_w, free_h, w, h;

@@ -307,6 +307,16 @@ EMSCRIPTEN_KEEPALIVE void thermo_web_mouse(int x, int y, int area_w, int area_h,
   }
 }
 
+// The page's picture size, in device pixels, for a room of area_w x area_h of them, by the
+// window's rule (letterbox.h); least_multiple is the smallest whole multiple that shows at least
+// 640x480 of the page's own pixels. Returns w * 32768 + h (each below 32768).
+EMSCRIPTEN_KEEPALIVE int thermo_web_picture_size(int area_w, int area_h, int least_multiple) {
+  constexpr int kLargest = 32767;
+  const platform::PicturePlace place = platform::PlacePicture(
+      std::clamp(area_w, 1, kLargest), std::clamp(area_h, 1, kLargest), least_multiple);
+  return std::min(place.w, kLargest) * 32768 + std::min(place.h, kLargest);
+}
+
 // For measuring the pace from the page, and for knowing that the program has finished a page
 // and waits for input.
 EMSCRIPTEN_KEEPALIVE double thermo_web_input_polls() {
