@@ -11,6 +11,7 @@
 
 #include "devices/sdl/sdl_device.h"
 #include "ui/platform/mouse_model.h"
+#include "ui/platform/services.h"
 
 namespace sdl {
 namespace {

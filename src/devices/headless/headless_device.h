@@ -83,8 +83,6 @@ class HeadlessDevice : public platform::Device {
   int64_t InputPolls() const { return input_polls_; }
   // The platform's services as the program left them (the device keeps none of its own).
   int64_t MouseReads() const { return platform::Mouse().Reads(); }
-  // Code bytes in the key buffer (an extended key counts two).
-  std::size_t KeysWaiting() const;
   const platform::MouseModel& Mouse() const { return platform::Mouse(); }
   const platform::MemoryBlocks& Blocks() const { return platform::Blocks(); }
   bool DisplayOpen() const { return frame_ != nullptr; }

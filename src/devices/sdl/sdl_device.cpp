@@ -15,7 +15,8 @@
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
+#include "ui/platform/program_exit.h"
 
 namespace sdl {
 
@@ -236,11 +237,9 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 
   const platform::MouseModel& model = platform::Mouse();
   const platform::MouseReading mouse = model.Read();
-  bool shown = false;
-  change_likely_ = window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y},
-                                    needs_render_, &shown);
+  change_likely_ =
+      window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y}, needs_render_);
   needs_render_ = false;
-  if (shown) ++presents_;
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -319,7 +318,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
         }
       } else if (meaning.kind == KeyPress::kToggleColours) {
         if (event.key.repeat == 0) {
-          platform::ToggleColourSet();
+          devices::ToggleColourSet();
           needs_render_ = true;
         }
       } else if (meaning.kind == KeyPress::kKey) {
@@ -435,7 +434,7 @@ void SdlDevice::SleepUntil(int64_t deadline_us) {
 
 void SdlDevice::MoveMouseFromWindow(int x, int y) {
   platform::MouseModel& mouse = platform::Mouse();
-  const platform::Point picture = window_->WindowToPicture(x, y);
+  const devices::Point picture = window_->WindowToPicture(x, y);
   mouse.MoveTo(picture.x, picture.y);
   // Held inside a vertical range, the system pointer is brought back to where the program reads
   // the mouse, so the two never part. Over the whole screen it may leave into the borders.
@@ -447,7 +446,7 @@ void SdlDevice::WarpPointer() {
   // Only a pointer over our window is ours to move.
   if (!window_->HasMouseFocus()) return;
   const platform::MouseReading mouse = platform::Mouse().Read();
-  const platform::Point at = window_->WarpToPicture(mouse.x, mouse.y);
+  const devices::Point at = window_->WarpToPicture(mouse.x, mouse.y);
   warp_pending_ = true;
   warp_x_ = at.x;
   warp_y_ = at.y;

@@ -46,9 +46,6 @@ class SdlDevice : public platform::Device {
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Frames shown so far (for measuring the pace).
-  int64_t Presents() const { return presents_; }
-
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
   void InputPoll(int64_t quiet_until_ms) override;
@@ -106,7 +103,6 @@ class SdlDevice : public platform::Device {
   // Just opened, or exposed, resized, restored or reset: paint and send everything even if
   // nothing changed.
   bool needs_render_ = true;
-  int64_t presents_ = 0;
 
   std::chrono::steady_clock::time_point start_;
 };

@@ -14,7 +14,7 @@
 #include "devices/palette_conversion.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
 #include "ui/platform/screen_description.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the
@@ -48,9 +48,9 @@ constexpr int kLongestInputWaitMs = 250;
 constexpr int64_t kIdleAfterUs = 500'000;
 constexpr int kIdleYieldMs = 33;
 
-constexpr int kArrowW = platform::kPointerArrowWidth;
-constexpr int kArrowH = platform::kPointerArrowHeight;
-constexpr const auto& kArrowRows = platform::kPointerArrowRows;
+constexpr int kArrowW = devices::kPointerArrowWidth;
+constexpr int kArrowH = devices::kPointerArrowHeight;
+constexpr const auto& kArrowRows = devices::kPointerArrowRows;
 
 // One canvas pixel: R, G, B, A bytes in memory order, as ImageData holds them.
 constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -61,7 +61,7 @@ constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 // WebAssembly C library made it the largest part of an idle menu's work. The shown copy b holds
 // the colours it was shown in, so a switch of colour set shows again.
 bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
-  if (platform::ShownColours(a) != b.colors) return false;
+  if (devices::ShownColours(a) != b.colors) return false;
   static_assert(sizeof a.pixels % 8 == 0);
   const uint8_t* p = a.pixels.data();
   const uint8_t* q = b.pixels.data();
@@ -125,14 +125,13 @@ void WebDevice::CloseDisplay() {
 void WebDevice::Present() {
   if (frame_ == nullptr || !page_open_) return;
   if (!shown_valid_ || !SameFrame(*frame_, *shown_)) {
-    platform::ConvertFrame(
-        *frame_,
-        platform::PaletteWordsOf(platform::ShownColours(*frame_),
-                                 [](platform::Rgb c) { return Rgba(c.r, c.g, c.b, 255); }),
-        rgba_.data());
+    devices::ConvertFrame(*frame_,
+                          devices::ShownPaletteWords(
+                              *frame_, [](platform::Rgb c) { return Rgba(c.r, c.g, c.b, 255); }),
+                          rgba_.data());
     thermo_web_present(rgba_.data());
     *shown_ = *frame_;
-    shown_->colors = platform::ShownColours(*frame_);
+    shown_->colors = devices::ShownColours(*frame_);
     shown_valid_ = true;
     last_activity_us_ = NowUs();
   }
@@ -189,8 +188,8 @@ void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons) {
   platform::MouseModel& mouse = platform::Mouse();
   bool may_press = false;
   if (area_w > 0 && area_h > 0) {
-    const platform::Point picture =
-        platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
+    const devices::Point picture =
+        devices::AreaToPicture(devices::PicturePlace{0, 0, area_w, area_h}, x, y);
     may_press = picture.x >= 0 && picture.x < kW && picture.y >= mouse.MinY() &&
                 picture.y <= mouse.MaxY();
     mouse.MoveTo(picture.x, picture.y);

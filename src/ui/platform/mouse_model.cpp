@@ -1,5 +1,7 @@
 #include "ui/platform/mouse_model.h"
 
+#include "ui/platform/services.h"
+
 namespace platform {
 
 MouseModel& Mouse() {

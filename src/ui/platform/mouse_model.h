@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
+#include "ui/platform/mouse_reading.h"
 
 namespace platform {
 
