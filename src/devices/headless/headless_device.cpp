@@ -183,6 +183,7 @@ void HeadlessDevice::InputPoll(int64_t) {
   if (input_hook_) input_hook_();
 }
 
+// Polls until a key waits; with no hook and nothing on the clock nothing could ever answer.
 void HeadlessDevice::WaitForKey() {
   while (!platform::Keys().Waiting()) {
     if (!input_hook_ && scheduled_.empty()) throw platform::ProgramExit{3};

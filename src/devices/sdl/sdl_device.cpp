@@ -198,6 +198,7 @@ void SdlDevice::ShutDown() {
 
 // --- Display -------------------------------------------------------------------------------------
 
+// Starts SDL video and opens the window (desktop_window.h).
 bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
   if (!window_->IsOpen()) {
     SetHints();
@@ -208,12 +209,14 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
       return false;
     }
     // Looking for the sound output takes a while (longest when there is none): it goes on
-    // beside the window's opening and the first pictures instead of before them.
+    // beside the window's opening and the first pictures instead of before them, and the tones
+    // asked for meanwhile sound once it is open (speaker_audio.h).
     speaker_->OpenInBackground();
     if (!window_->Open(kWindowTitle)) {
       ShutDown();
       return false;
     }
+    // Over the picture the pointer is the program's, drawn with the frame.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
   }
@@ -357,8 +360,8 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
 // --- Input poll and waits ------------------------------------------------------------------------
 
 void SdlDevice::InputPoll(int64_t quiet_until_ms) {
-  // Show what the program drew since the last poll, wait for this poll's slot unless a key is
-  // already waiting, then take in everything that happened meanwhile.
+  // Show what the program drew since the last poll, wait for this poll's slot (poll_pacing.h),
+  // sleeping, unless a key is already waiting, then take in everything that happened meanwhile.
   PresentIfChanged(false);
   if (platform::Keys().Waiting()) {
     pacer_.ReturnedEarly(NowUs());
@@ -373,7 +376,8 @@ void SdlDevice::InputPoll(int64_t quiet_until_ms) {
     return;
   }
   // An idle poll with a whole slot gone by without input: the program waits for the user (or
-  // for a time of its own), so this is a sleep like ReadKey's, with the frame shown first.
+  // for a time of its own, such as a held button's repeat), so this is a sleep like ReadKey's on
+  // the event queue, with the frame shown first, until input arrives or that time comes.
   PresentIfChanged(true);
   const int64_t quiet_until_us = quiet_until_ms >= INT64_MAX / 1000
                                      ? INT64_MAX

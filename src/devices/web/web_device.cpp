@@ -216,6 +216,8 @@ void WebDevice::InputPoll(int64_t quiet_until_ms) {
     pacer_.ReturnedEarly(NowUs());
     return;
   }
+  // Polls keep the desktop's slot rate: ahead of it, they yield until the next animation frame
+  // (or two, once nothing has happened for a while).
   while (!pacer_.TakeSlot(NowUs())) {
     ++input_waits_;
     YieldFrame(true);
@@ -244,6 +246,9 @@ void WebDevice::WaitForKey() {
   }
 }
 
+// Waits add up on a time line of their own (frame_pacing.h), yielding a frame at a time while it
+// is ahead of the clock, never the idle rule's two frames: a wait ends at a time, not at an input
+// event.
 void WebDevice::Wait(int ms) {
   if (ms <= 0) return;
   waits_.Add(NowUs(), static_cast<int64_t>(ms) * 1000);
