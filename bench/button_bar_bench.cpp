@@ -6,9 +6,10 @@
 
 #include <vector>
 
-#include "ui/button_bar.h"
 #include "devices/headless/headless_device.h"
+#include "ui/button_bar.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/services.h"
 #include "ui/screen.h"
 
 namespace {

@@ -5,10 +5,11 @@
 // variants record the screen's description meanwhile, as the web page does.
 #include <benchmark/benchmark.h>
 
+#include "devices/headless/headless_device.h"
 #include "maxwell/gas_engine.h"
 #include "maxwell/speed_histogram.h"
-#include "devices/headless/headless_device.h"
 #include "ui/platform/screen_description.h"
+#include "ui/platform/services.h"
 #include "ui/screen.h"
 
 namespace {

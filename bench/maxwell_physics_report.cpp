@@ -25,8 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "maxwell/gas_engine.h"
 #include "devices/headless/headless_device.h"
+#include "maxwell/gas_engine.h"
+#include "ui/platform/services.h"
 
 namespace {
 

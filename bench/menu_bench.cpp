@@ -3,11 +3,12 @@
 // only the program's own work is measured.
 #include <benchmark/benchmark.h>
 
+#include "devices/headless/headless_device.h"
 #include "shell/main_menu.h"
 #include "shell/menu_tree.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
-#include "devices/headless/headless_device.h"
+#include "ui/platform/services.h"
 #include "ui/screen.h"
 
 namespace {

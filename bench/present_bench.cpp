@@ -54,12 +54,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 void BM_PaletteConversion(benchmark::State& state) {
   const auto frame = MenuLikeFrame(0);
-  platform::PaletteWords words{};
+  devices::PaletteWords words{};
   for (int i = 0; i < 16; ++i) words[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x10101);
   std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
   for (auto _ : state) {
     for (int y = 0; y < kH; ++y) {
-      platform::ConvertRow(frame->pixels.data() + y * kW, words, out.data() + y * kW);
+      devices::ConvertRow(frame->pixels.data() + y * kW, words, out.data() + y * kW);
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();

@@ -7,6 +7,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/services.h"
 
 namespace {
 

@@ -21,9 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "devices/headless/headless_device.h"
+#include "ui/platform/frame.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/services.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // What a key press means to the program, as each device's key translation gives it, and the
-// small helpers those translations are written with. Codes are DOS codes (ui/platform/device.h),
-// built from the key's place and the text it types, never from a toolkit's key symbols.
+// small helpers those translations are written with. Codes are DOS codes
+// (ui/platform/key_codes.h), built from the key's place and the text it types, never from a
+// toolkit's key symbols.
 #pragma once
 
 #include <cstdint>
 
 #include "ui/platform/key_buffer.h"
 
-namespace platform {
+namespace devices {
 
 // A key for the key buffer, the full-screen toggle or the switch between the documented and the
 // projector colours (the device's own business, never delivered), or nothing for the program (a
@@ -16,14 +17,18 @@ enum class KeyPress { kNone, kKey, kToggleFullscreen, kToggleColours };
 
 struct KeyMeaning {
   KeyPress kind = KeyPress::kNone;
-  DosKey key;
+  platform::DosKey key;
   bool operator==(const KeyMeaning&) const = default;
 };
 
-constexpr DosKey Plain(int code) { return DosKey{false, static_cast<uint8_t>(code)}; }
-constexpr DosKey Extended(int scan) { return DosKey{true, static_cast<uint8_t>(scan)}; }
-constexpr KeyMeaning Deliver(DosKey key) { return KeyMeaning{KeyPress::kKey, key}; }
+constexpr platform::DosKey Plain(int code) {
+  return platform::DosKey{false, static_cast<uint8_t>(code)};
+}
+constexpr platform::DosKey Extended(int scan) {
+  return platform::DosKey{true, static_cast<uint8_t>(scan)};
+}
+constexpr KeyMeaning Deliver(platform::DosKey key) { return KeyMeaning{KeyPress::kKey, key}; }
 inline constexpr KeyMeaning kFullscreenToggle{KeyPress::kToggleFullscreen, {}};
 inline constexpr KeyMeaning kColoursToggle{KeyPress::kToggleColours, {}};
 
-}  // namespace platform
+}  // namespace devices

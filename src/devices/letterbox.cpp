@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 
-namespace platform {
+namespace devices {
 
 namespace {
 
@@ -61,4 +61,4 @@ Point PictureToArea(const PicturePlace& place, int px, int py) {
       place.y + static_cast<int>(FloorDiv((2 * static_cast<int64_t>(py) + 1) * place.h, 2LL * kH))};
 }
 
-}  // namespace platform
+}  // namespace devices

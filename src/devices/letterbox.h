@@ -6,7 +6,7 @@
 // drawable pixels for rendering (they differ on high-DPI displays; the proportions do not).
 #pragma once
 
-namespace platform {
+namespace devices {
 
 struct PicturePlace {
   int x = 0, y = 0, w = 0, h = 0;
@@ -40,4 +40,4 @@ Point AreaToPicture(const PicturePlace& place, int x, int y);
 // least at its own size, AreaToPicture gives (px, py) back.
 Point PictureToArea(const PicturePlace& place, int px, int py);
 
-}  // namespace platform
+}  // namespace devices

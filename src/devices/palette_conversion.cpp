@@ -3,18 +3,18 @@
 #include <bit>
 #include <cstring>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define THERMO_BYTE_SHUFFLE 1
 #endif
 
-namespace platform {
+namespace devices {
 
 namespace {
 
-constexpr int kW = kScreenWidth;
+constexpr int kW = platform::kScreenWidth;
 static_assert(kW % 16 == 0);
 
 // A look-up of 16 words per pixel, eight indices loaded at a time into a local word so that the
@@ -113,11 +113,11 @@ void ConvertRowRepeated(const uint8_t* indices, const PaletteWords& words, int c
   }
 }
 
-void ConvertFrame(const Frame& frame, const PaletteWords& words, uint32_t* out) {
-  for (int y = 0; y < kScreenHeight; ++y) {
+void ConvertFrame(const platform::Frame& frame, const PaletteWords& words, uint32_t* out) {
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
     ConvertRow(frame.pixels.data() + static_cast<std::size_t>(y) * kW, words,
                out + static_cast<std::size_t>(y) * kW);
   }
 }
 
-}  // namespace platform
+}  // namespace devices

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace platform {
+namespace devices {
 
 inline constexpr int kPointerArrowWidth = 10;
 inline constexpr int kPointerArrowHeight = 16;
@@ -28,4 +28,4 @@ inline constexpr std::array<const char*, kPointerArrowHeight> kPointerArrowRows 
     "     ##   ",  //
 };
 
-}  // namespace platform
+}  // namespace devices

@@ -20,9 +20,9 @@ OptionTaken TakeDisplayOption(int argc, const char* const* argv, int* i, bool mo
   }
   const std::string_view name = argv[*i + 1];
   if (name == "projector") {
-    options->colours = platform::ColourSet::kProjector;
+    options->colours = devices::ColourSet::kProjector;
   } else if (name == "standard") {
-    options->colours = platform::ColourSet::kDocumented;
+    options->colours = devices::ColourSet::kDocumented;
   } else {
     *error = "unknown colour set '" + std::string(name) + "': projector or standard";
     return OptionTaken::kBad;
@@ -32,7 +32,7 @@ OptionTaken TakeDisplayOption(int argc, const char* const* argv, int* i, bool mo
 }
 
 void ApplyDisplayOptions(const DisplayOptions& options) {
-  platform::UseColourSet(options.colours);
+  devices::UseColourSet(options.colours);
   ui::ReducedMotion = options.reduced_motion;
 }
 

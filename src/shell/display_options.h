@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
 
 namespace shell {
 
 struct DisplayOptions {
-  platform::ColourSet colours = platform::ColourSet::kDocumented;
+  devices::ColourSet colours = devices::ColourSet::kDocumented;
   bool reduced_motion = false;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/menu.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/program_exit.h"
+#include "ui/platform/services.h"
 #include "ui/screen.h"
 
 namespace shell {

@@ -3,10 +3,10 @@
 // closing line.
 #include <emscripten.h>
 
+#include "devices/colour_sets.h"
+#include "devices/web/web_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
-#include "devices/web/web_device.h"
-#include "ui/platform/display_colours.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
@@ -16,8 +16,8 @@ int thermo_web_preferences();
 
 // The page's colour button and key.
 EMSCRIPTEN_KEEPALIVE void thermo_web_colours(int projector) {
-  platform::UseColourSet(projector != 0 ? platform::ColourSet::kProjector
-                                        : platform::ColourSet::kDocumented);
+  devices::UseColourSet(projector != 0 ? devices::ColourSet::kProjector
+                                       : devices::ColourSet::kDocumented);
 }
 
 // The browser's reduced-motion setting, as it changes.
@@ -28,7 +28,7 @@ EMSCRIPTEN_KEEPALIVE void thermo_web_reduced_motion(int reduce) { ui::ReducedMot
 int main() {
   const int preferences = thermo_web_preferences();
   shell::DisplayOptions options;
-  if ((preferences & 1) != 0) options.colours = platform::ColourSet::kProjector;
+  if ((preferences & 1) != 0) options.colours = devices::ColourSet::kProjector;
   options.reduced_motion = (preferences & 2) != 0;
   shell::ApplyDisplayOptions(options);
   web::WebDevice device;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "ui/platform/key_buffer.h"
 #include "devices/sdl/key_translation.h"
+#include "ui/platform/key_codes.h"
 
 namespace sdl {
 namespace {

@@ -10,7 +10,7 @@ namespace {
 TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) {
   struct Case {
     int w, h;
-    platform::PicturePlace place;
+    devices::PicturePlace place;
   } cases[] = {
       {640, 480, {0, 0, 640, 480}},          {1280, 960, {0, 0, 1280, 960}},
       {1920, 1080, {320, 60, 1280, 960}},    // 960 of 1080: 89 %, sharp
@@ -24,7 +24,7 @@ TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) 
       {600, 400, {33, 0, 533, 400}},         // smaller than the picture: fitted
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::PlacePicture(c.w, c.h), c.place) << c.w << "x" << c.h;
+    EXPECT_EQ(devices::PlacePicture(c.w, c.h), c.place) << c.w << "x" << c.h;
   }
 }
 
@@ -33,7 +33,7 @@ TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) 
 TEST(SdlLetterbox, ALeastMultipleForThePage) {
   struct Case {
     int w, h, least;
-    platform::PicturePlace place;
+    devices::PicturePlace place;
   } cases[] = {
       {1920, 1080, 1, {320, 60, 1280, 960}},  // as in the window
       {1920, 1080, 2, {320, 60, 1280, 960}},  // twice is enough at a ratio of 2
@@ -41,7 +41,7 @@ TEST(SdlLetterbox, ALeastMultipleForThePage) {
       {700, 520, 2, {3, 0, 693, 520}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::PlacePicture(c.w, c.h, c.least), c.place)
+    EXPECT_EQ(devices::PlacePicture(c.w, c.h, c.least), c.place)
         << c.w << "x" << c.h << " at least " << c.least;
   }
 }
@@ -56,7 +56,7 @@ TEST(SdlWindowSize, OpensAtThePicturesPlaceInTheFreeDesktopAndNeverBelowItsOwnSi
       {800, 570, 760, 570},     {600, 400, 640, 480},   {0, 0, 640, 480},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(OpeningWindowSize(c.free_w, c.free_h), (platform::Point{c.w, c.h}))
+    EXPECT_EQ(OpeningWindowSize(c.free_w, c.free_h), (devices::Point{c.w, c.h}))
         << c.free_w << "x" << c.free_h;
   }
 }
@@ -64,7 +64,7 @@ TEST(SdlWindowSize, OpensAtThePicturesPlaceInTheFreeDesktopAndNeverBelowItsOwnSi
 TEST(SdlLetterbox, FitsThePictureCentredWithFourToThreeKept) {
   struct Case {
     int w, h;
-    platform::PicturePlace place;
+    devices::PicturePlace place;
   } cases[] = {
       {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
       {1920, 1080, {240, 0, 1440, 1080}},  // wide: borders left and right
@@ -73,14 +73,14 @@ TEST(SdlLetterbox, FitsThePictureCentredWithFourToThreeKept) {
       {2560, 1600, {213, 0, 2133, 1600}},  // a 16:10 high-DPI panel
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::FitPicture(c.w, c.h), c.place) << c.w << "x" << c.h;
+    EXPECT_EQ(devices::FitPicture(c.w, c.h), c.place) << c.w << "x" << c.h;
   }
 }
 
 TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
   struct Case {
     int area_w, area_h, x, y;
-    platform::Point pixel;
+    devices::Point pixel;
   } cases[] = {
       {1280, 960, 0, 0, {0, 0}},
       {1280, 960, 1, 1, {0, 0}},
@@ -104,8 +104,7 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
       {960, 720, 959, 719, {639, 479}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::AreaToPicture(platform::PlacePicture(c.area_w, c.area_h), c.x, c.y),
-              c.pixel)
+    EXPECT_EQ(devices::AreaToPicture(devices::PlacePicture(c.area_w, c.area_h), c.x, c.y), c.pixel)
         << c.area_w << "x" << c.area_h << " at " << c.x << "," << c.y;
   }
 }
@@ -115,22 +114,22 @@ TEST(SdlLetterbox, PicturePixelsMapToWindowPointsThatMapBack) {
   const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 800}, {1920, 1080}, {1366, 768},
                           {2560, 1600}, {1281, 961}, {700, 1400}};
   for (const auto& size : sizes) {
-    const platform::PicturePlace place = platform::PlacePicture(size[0], size[1]);
+    const devices::PicturePlace place = devices::PlacePicture(size[0], size[1]);
     for (int py = 0; py < 480; py += 7) {
       for (int px = 0; px < 640; px += 3) {
-        const platform::Point at = platform::PictureToArea(place, px, py);
+        const devices::Point at = devices::PictureToArea(place, px, py);
         ASSERT_GE(at.x, place.x);
         ASSERT_LT(at.x, place.x + place.w);
         ASSERT_GE(at.y, place.y);
         ASSERT_LT(at.y, place.y + place.h);
-        ASSERT_EQ(platform::AreaToPicture(place, at.x, at.y), (platform::Point{px, py}))
+        ASSERT_EQ(devices::AreaToPicture(place, at.x, at.y), (devices::Point{px, py}))
             << size[0] << "x" << size[1] << " pixel " << px << "," << py;
       }
     }
     // The last row and column too.
-    EXPECT_EQ(platform::AreaToPicture(place, platform::PictureToArea(place, 639, 479).x,
-                                      platform::PictureToArea(place, 639, 479).y),
-              (platform::Point{639, 479}));
+    EXPECT_EQ(devices::AreaToPicture(place, devices::PictureToArea(place, 639, 479).x,
+                                     devices::PictureToArea(place, 639, 479).y),
+              (devices::Point{639, 479}));
   }
 }
 

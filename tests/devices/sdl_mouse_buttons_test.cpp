@@ -12,6 +12,7 @@
 
 #include "devices/sdl/sdl_device.h"
 #include "ui/platform/mouse.h"
+#include "ui/platform/services.h"
 
 namespace sdl {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "devices/sdl/poll_pacing.h"
+#include "ui/platform/poll_slots.h"
 
 namespace sdl {
 namespace {

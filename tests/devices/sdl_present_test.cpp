@@ -19,6 +19,7 @@
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/memory_blocks.h"
 #include "ui/platform/mouse.h"
+#include "ui/platform/services.h"
 
 namespace sdl {
 namespace {
@@ -50,16 +51,16 @@ uint32_t Colour(const platform::Frame& frame, int x, int y) {
 
 TEST(PaletteConversion, RowsComeOutInDisplayedColoursRepeatedOneToFourTimes) {
   const auto frame = PatternFrame();
-  const platform::PaletteWords words = platform::PaletteWordsOf(frame->colors, Xrgb);
+  const devices::PaletteWords words = devices::PaletteWordsOf(frame->colors, Xrgb);
   // Past the row's end the output stays untouched.
   constexpr uint32_t kUntouched = 0x12345678u;
-  for (int copies = 1; copies <= platform::kMostRepeats; ++copies) {
+  for (int copies = 1; copies <= devices::kMostRepeats; ++copies) {
     std::vector<uint32_t> out(static_cast<size_t>(copies * kW + 1), kUntouched);
     for (int y : {0, 1, 479}) {
       if (copies == 1) {
-        platform::ConvertRow(frame->pixels.data() + y * kW, words, out.data());
+        devices::ConvertRow(frame->pixels.data() + y * kW, words, out.data());
       } else {
-        platform::ConvertRowRepeated(frame->pixels.data() + y * kW, words, copies, out.data());
+        devices::ConvertRowRepeated(frame->pixels.data() + y * kW, words, copies, out.data());
       }
       for (int x = 0; x < copies * kW; ++x) {
         ASSERT_EQ(out[static_cast<size_t>(x)], Colour(*frame, x / copies, y))
@@ -72,7 +73,7 @@ TEST(PaletteConversion, RowsComeOutInDisplayedColoursRepeatedOneToFourTimes) {
 
 TEST(SdlPictureFilter, EveryPathGivesTheSameMixOfTheSourcePixelsEachTargetPixelCovers) {
   std::mt19937 random(7);
-  platform::PaletteWords words{};
+  devices::PaletteWords words{};
   for (uint32_t& word : words) word = static_cast<uint32_t>(random());
   std::vector<uint8_t> indices(kW);
   for (uint8_t& index : indices) index = static_cast<uint8_t>(random());  // above 15 too
@@ -187,7 +188,7 @@ struct Surface {
 
 // The colour a target pixel of a filtered picture should have: the mix of the picture pixels
 // it covers, each by the area it covers (computed here in floating point, channel by channel).
-std::array<double, 3> AreaMix(const platform::Frame& frame, const platform::PicturePlace& place,
+std::array<double, 3> AreaMix(const platform::Frame& frame, const devices::PicturePlace& place,
                               int x, int y) {
   const double x0 = (x - place.x) * double{kW} / place.w, x1 = x0 + double{kW} / place.w;
   const double y0 = (y - place.y) * double{kH} / place.h, y1 = y0 + double{kH} / place.h;
@@ -208,16 +209,14 @@ std::array<double, 3> AreaMix(const platform::Frame& frame, const platform::Pict
   return sum;
 }
 
-bool IsFiltered(const platform::PicturePlace& place) {
-  return place.w > kW && place.w % kW != 0;
-}
+bool IsFiltered(const devices::PicturePlace& place) { return place.w > kW && place.w % kW != 0; }
 
 // Every pixel of the target against the frame, black outside the picture; no pointer. A whole
 // multiple, or a picture shown smaller, must show the picture pixel that the letterbox's own
 // mapping (the one the mouse uses) gives; a filtered size the area mix of the pixels under it,
 // to within the rounding of the weights to 64ths.
 void ExpectPicture(const platform::Frame& frame, const Surface& target) {
-  const platform::PicturePlace place = platform::PlacePicture(target.s->w, target.s->h);
+  const devices::PicturePlace place = devices::PlacePicture(target.s->w, target.s->h);
   int wrong = 0;
   for (int y = 0; y < target.s->h; ++y) {
     for (int x = 0; x < target.s->w; ++x) {
@@ -239,7 +238,7 @@ void ExpectPicture(const platform::Frame& frame, const Surface& target) {
                (static_cast<uint32_t>(std::lround(mix[1])) << 8) |
                static_cast<uint32_t>(std::lround(mix[2]));
       } else {
-        const platform::Point p = platform::AreaToPicture(place, x, y);
+        const devices::Point p = devices::AreaToPicture(place, x, y);
         want = Colour(frame, p.x, p.y);
         right = got == want;
       }
@@ -349,15 +348,15 @@ TEST(SdlWindowPicture, FilteredSizesKeepHalfTonesEvenAndEdgesSharp) {
     Surface target(size[0], size[1]);
     WindowPicture picture;
     picture.Paint(*frame, PointerState{}, target.s, false);
-    const platform::PicturePlace place = platform::PlacePicture(size[0], size[1]);
+    const devices::PicturePlace place = devices::PlacePicture(size[0], size[1]);
     ASSERT_TRUE(IsFiltered(place)) << size[0] << "x" << size[1];
     auto grey = [&](int x, int y) {
       return static_cast<int>(target.At(place.x + x, place.y + y) & 255);
     };
 
     // Every 4x4 block inside the box has the fill's mean grey, to within 8 %.
-    const platform::Point box0 = platform::PictureToArea(place, 201, 101);
-    const platform::Point box1 = platform::PictureToArea(place, 438, 198);
+    const devices::Point box0 = devices::PictureToArea(place, 201, 101);
+    const devices::Point box1 = devices::PictureToArea(place, 438, 198);
     double worst = 0;
     for (int by = box0.y - place.y; by + 4 <= box1.y - place.y; by += 4) {
       for (int bx = box0.x - place.x; bx + 4 <= box1.x - place.x; bx += 4) {
@@ -371,11 +370,11 @@ TEST(SdlWindowPicture, FilteredSizesKeepHalfTonesEvenAndEdgesSharp) {
     EXPECT_LE(worst, 0.08) << size[0] << "x" << size[1];
 
     // Across each edge at most one target pixel is neither black nor white.
-    const int edge_row = platform::PictureToArea(place, 0, 300).y - place.y;
+    const int edge_row = devices::PictureToArea(place, 0, 300).y - place.y;
     int between = 0;
     for (int x = 0; x < place.w; ++x) between += grey(x, edge_row) != 0 && grey(x, edge_row) != 255;
     EXPECT_LE(between, 1) << size[0] << "x" << size[1];
-    const int edge_column = platform::PictureToArea(place, 100, 0).x - place.x;
+    const int edge_column = devices::PictureToArea(place, 100, 0).x - place.x;
     between = 0;
     for (int y = 0; y < place.h; ++y) {
       between += grey(edge_column, y) != 0 && grey(edge_column, y) != 255;
@@ -411,10 +410,10 @@ TEST(SdlWindowPicture, FilteredSizesPaintOnlyWhatChangedAndThePointerLeavesNoTra
   // The pointer is filtered with the picture: inside its fill the target is white, over its
   // outline black; hidden again, the picture under it is back.
   EXPECT_FALSE(picture.Paint(*frame, PointerState{true, 300, 200}, target.s, false));
-  const platform::PicturePlace place = platform::PlacePicture(1024, 768);
-  const platform::Point fill = platform::PictureToArea(place, 302, 206);  // inside "#oooooo#"
+  const devices::PicturePlace place = devices::PlacePicture(1024, 768);
+  const devices::Point fill = devices::PictureToArea(place, 302, 206);  // inside "#oooooo#"
   EXPECT_EQ(target.At(fill.x, fill.y) & 0xFFFFFFu, 0xFFFFFFu);
-  const platform::Point outline = platform::PictureToArea(place, 300, 206);
+  const devices::Point outline = devices::PictureToArea(place, 300, 206);
   EXPECT_LT(target.At(outline.x, outline.y) & 255, 128u);
   EXPECT_FALSE(picture.Paint(*frame, PointerState{false, 300, 200}, target.s, false));
   ExpectPicture(*frame, target);

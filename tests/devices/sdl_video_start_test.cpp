@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devices/sdl/sdl_device.h"
+#include "ui/platform/services.h"
 
 namespace sdl {
 namespace {

@@ -13,6 +13,7 @@
 #include "ui/button_bar.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_codes.h"
 #include "ui/screen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ui/answer_panel.h"
 #include "ui/button_bar.h"
 #include "ui/menu.h"
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 
 // Contents: key tables; the view of the program; choosing a line; the kinds of line.
 

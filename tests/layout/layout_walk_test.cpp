@@ -19,14 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "devices/colour_sets.h"
 #include "expansion/fluid_problem.h"
 #include "maxwell/gas_engine.h"
 #include "maxwell/speed_histogram.h"
 #include "shell/menu_tree.h"
 #include "support/screen_fixture.h"
 #include "ui/answer_panel.h"
-#include "ui/platform/display_colours.h"
 #include "ui/platform/ink_trace.h"
+#include "ui/platform/key_codes.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ class LayoutWalk {
       const std::string what = g.call.Describe() + ": ink " + std::to_string(g.ink) + " on " +
                                GroundName(g) + " at (" + std::to_string(g.x) + ", " +
                                std::to_string(g.y) + ")";
-      const double projector = ContrastOf(g, platform::kProjectorColours);
+      const double projector = ContrastOf(g, devices::kProjectorColours);
       if (projector < needed) {
         projector_faint_.push_back(name + ": " + what + " " + Ratio(projector) + ":1");
       }

@@ -14,6 +14,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_codes.h"
 
 namespace {
 

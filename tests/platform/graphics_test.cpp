@@ -17,6 +17,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "ui/platform/fonts.h"
+#include "ui/platform/services.h"
 
 namespace {
 

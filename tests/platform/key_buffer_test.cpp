@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ui/platform/device.h"
+#include "ui/platform/key_codes.h"
 
 namespace platform {
 namespace {
@@ -29,7 +29,6 @@ TEST(KeyBuffer, HoldsSixteenKeysCountingExtendedKeysOnce) {
   // Full: the newest key is dropped, the waiting ones are kept in order.
   EXPECT_FALSE(fifo.Push(DosKey{false, 'x'}));
   EXPECT_FALSE(fifo.Push(DosKey{true, keys::kUp}));
-  EXPECT_EQ(fifo.KeysHeld(), 16);
   EXPECT_EQ(Drain(fifo), expected);
   EXPECT_EQ(fifo.Take(), -1);
 }

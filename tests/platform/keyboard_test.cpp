@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/poll_slots.h"
+#include "ui/platform/program_exit.h"
+#include "ui/platform/services.h"
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
@@ -28,10 +31,10 @@ class KeyboardTest : public ::testing::Test {
   void Repeat(std::vector<int> codes) {
     device.ScheduleKey(device.Millis(), std::move(codes), true);
   }
-  // Every code the program can still read, without polling.
+  // Every code the program can still read; the device has nothing more to deliver.
   std::vector<int> Readable() {
     std::vector<int> codes;
-    while (platform::KeyBuffered()) codes.push_back(platform::ReadKey());
+    while (platform::KeyPressed()) codes.push_back(platform::ReadKey());
     return codes;
   }
   headless::HeadlessDevice device;
@@ -94,7 +97,7 @@ TEST_F(KeyboardTest, RepeatsOfAKeyHeldFromBeforeCountOnlyAfterAFreshPress) {
   Repeat({keys::kEscape});
   Repeat({keys::kExtended, keys::kDown});
   EXPECT_FALSE(platform::KeyPressed()) << "nothing but old repeats waits";
-  EXPECT_EQ(device.KeysWaiting(), 0u) << "dropped unread";
+  EXPECT_FALSE(platform::Keys().Waiting()) << "dropped unread";
 
   // A fresh press counts, and so do its own repeats on this control.
   Press({keys::kExtended, keys::kDown});

@@ -10,6 +10,7 @@
 #include "ui/platform/fonts.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/graphics_state.h"
+#include "ui/platform/services.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::ColourSet;
+using devices::ColourSet;
 using shell::OptionTaken;
 
 struct Parsed {

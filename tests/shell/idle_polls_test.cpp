@@ -13,8 +13,10 @@
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"
 #include "shell/main_menu.h"
-#include "ui/platform/device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse_model.h"
+#include "ui/platform/poll_slots.h"
 
 namespace {
 
@@ -39,13 +41,13 @@ class RecordingDevice : public headless::HeadlessDevice {
 
  private:
   struct Input {
-    std::size_t keys;
+    bool key_waiting;
     int x, y, buttons;  // a scripted click shows among the buttons until it is read
     bool operator==(const Input&) const = default;
   };
   Input Now() const {
     const platform::MouseReading m = Mouse().Read();
-    return Input{KeysWaiting(), m.x, m.y, m.buttons};
+    return Input{platform::Keys().Waiting(), m.x, m.y, m.buttons};
   }
   bool check_ = false;
   decltype(platform::Frame::pixels) pixels_{};

@@ -9,6 +9,7 @@
 #include "support/screen_fixture.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_codes.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "shell/main_menu.h"
 #include "ui/button_bar.h"
 #include "ui/menu.h"
-#include "ui/platform/device.h"
 #include "devices/headless/headless_device.h"
 #include "devices/headless/script.h"
 #include "devices/headless/script_runner.h"

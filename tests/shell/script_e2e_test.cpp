@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST_F(ScriptRun, ProjectorColoursAreWhatTheSnapshotShows) {
       const Color s = At(standard, x, y);
       for (int i = 0; i < 16; ++i) {
         if (s != documented[i]) continue;
-        const platform::Rgb p = platform::kProjectorColours[static_cast<size_t>(i)];
+        const platform::Rgb p = devices::kProjectorColours[static_cast<size_t>(i)];
         ASSERT_EQ(At(projector, x, y), (Color{p.r, p.g, p.b})) << "at " << x << ", " << y;
         ++compared;
       }

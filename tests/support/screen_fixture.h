@@ -9,11 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "devices/headless/headless_device.h"
 #include "shell/main_menu.h"
 #include "ui/menu.h"
-#include "ui/platform/device.h"
-#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
+#include "ui/platform/program_exit.h"
+#include "ui/platform/services.h"
 #include "ui/screen.h"
 
 namespace testing_support {
@@ -110,7 +113,7 @@ class ProgramDriver {
     return shell::RunProgram(device);
   }
   // Every step was carried out and the last key was read.
-  bool AllStepsDone() { return next_ >= steps_.size() && device.KeysWaiting() == 0; }
+  bool AllStepsDone() { return next_ >= steps_.size() && !platform::Keys().Waiting(); }
 
   headless::HeadlessDevice device;
 
@@ -135,7 +138,7 @@ class ProgramDriver {
       device.ReleaseClick();
       return;
     }
-    if (device.KeysWaiting() > 0) return;
+    if (platform::Keys().Waiting()) return;
     while (polls_left_ == 0 && next_ < steps_.size()) {
       Step& step = steps_[next_++];
       if (step.check) {

@@ -14,6 +14,9 @@
 #include "support/screen_fixture.h"
 #include "ui/markup_text.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
+#include "ui/platform/program_exit.h"
 #include "ui/screen.h"
 
 namespace {
@@ -191,7 +194,7 @@ TEST_P(PanelKeyTest, KeyPicksOrMovesTheFocus) {
     device.PushKey(c.code);
   }
   EXPECT_EQ(ui::PollAnswerPanel(), c.expect_result);
-  EXPECT_EQ(device.KeysWaiting(), 0u);
+  EXPECT_FALSE(platform::Keys().Waiting());
   EXPECT_EQ(ui::AnswerFocus, c.expect_focus);
   if (c.expect_shown == 0) {
     ExpectLooks(c.start_focus, 8);
@@ -313,7 +316,7 @@ TEST_F(PanelTest, CtrlSAndHelpBoxPickNothing) {
   const auto before = Pixels();
   bool opened = false;
   device.SetInputHook([&] {
-    if (!opened && device.KeysWaiting() == 0) {
+    if (!opened && !platform::Keys().Waiting()) {
       opened = true;
       EXPECT_EQ(Pixel(200, 126), 9) << "help box";
       device.PushKey('2');  // closes the box, picks nothing

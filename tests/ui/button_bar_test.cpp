@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "devices/headless/headless_device.h"
 #include "shell/main_menu.h"
 #include "support/screen_fixture.h"
 #include "ui/menu.h"
-#include "devices/headless/headless_device.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/program_exit.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
 
@@ -349,7 +352,7 @@ TEST_P(ButtonBarKeyTest, KeyGivesItsResult) {
     device.PushKey(c.code);
   }
   EXPECT_EQ(ui::PollButtonBar(), c.expect_result);
-  EXPECT_EQ(device.KeysWaiting(), 0u) << "one key per poll, an extended key counts as one";
+  EXPECT_FALSE(platform::Keys().Waiting()) << "one key per poll, an extended key counts as one";
   EXPECT_EQ(ui::ButtonFocus, c.expect_focus);
   EXPECT_EQ(ui::ShownFocus, c.expect_focus);
   EXPECT_EQ(FocusLooks(), std::vector<int>{c.expect_focus});
@@ -495,7 +498,7 @@ TEST_F(ButtonBarTest, F1ShowsTheHelpBoxAndRestoresTheScreen) {
   bool help_shown = false;
   device.SetInputHook([&] { help_shown = help_shown || Pixel(320, 240) == 9; });
   EXPECT_EQ(ui::PollButtonBar(), 0);
-  EXPECT_EQ(device.KeysWaiting(), 0u);
+  EXPECT_FALSE(platform::Keys().Waiting());
   EXPECT_EQ(Pixels(), before);
   device.SetInputHook(nullptr);
 }
@@ -590,7 +593,7 @@ class SleepingDevice : public headless::HeadlessDevice {
  public:
   int64_t next_input_ms = 0;
   void InputPoll(int64_t quiet_until_ms) override {
-    if (quiet_until_ms != platform::kPollsAreTime && KeysWaiting() == 0) {
+    if (quiet_until_ms != platform::kPollsAreTime && !platform::Keys().Waiting()) {
       const int64_t until =
           quiet_until_ms == platform::kNothingDue ? next_input_ms : quiet_until_ms;
       if (until > Millis()) Wait(static_cast<int>(until - Millis()));

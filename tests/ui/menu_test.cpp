@@ -9,6 +9,8 @@
 #include "ui/help_box.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
 #include "ui/screen.h"
 #include "ui/sound_status.h"
@@ -82,7 +84,7 @@ TEST_P(MenuKeyTest, KeyMovesFocusOrChooses) {
   }
   EXPECT_EQ(ui::PollMenu(), c.expect_result);
   EXPECT_EQ(ui::MenuChoice, c.expect_choice);
-  EXPECT_EQ(device.KeysWaiting(), 0u) << "both bytes of an extended key are read in one call";
+  EXPECT_FALSE(platform::Keys().Waiting()) << "both bytes of an extended key are read in one call";
   EXPECT_EQ(ui::ShownChoice, c.expect_choice);
   EXPECT_EQ(FrameAt(c.expect_choice), 12);
   EXPECT_EQ(FillAt(c.expect_choice), c.expect_chosen_look ? 9 : 11);
@@ -226,7 +228,7 @@ TEST_F(MenuTest, HelpBoxRestoresTheScreenExactly) {
     const auto before = Pixels();
     std::vector<uint8_t> shown;
     device.SetInputHook([&] {
-      if (shown.empty() && device.KeysWaiting() == 0) {  // the box waits for its key
+      if (shown.empty() && !platform::Keys().Waiting()) {  // the box waits for its key
         shown = Pixels();
         if (extended_close) {
           device.PushExtendedKey(keys::kDown);
@@ -243,7 +245,7 @@ TEST_F(MenuTest, HelpBoxRestoresTheScreenExactly) {
     EXPECT_EQ(shown[126 * 640 + 200], 9);
     EXPECT_EQ(shown[126 * 640 + 440], 9);
     EXPECT_EQ(Pixels(), before);
-    EXPECT_EQ(device.KeysWaiting(), 0u) << "the rest of an extended key is thrown away";
+    EXPECT_FALSE(platform::Keys().Waiting()) << "the rest of an extended key is thrown away";
     EXPECT_EQ(ui::MenuChoice, 1) << "the key that closes the box does not act on the menu";
     EXPECT_EQ(device.Blocks().InUse(), 0u);
   }
@@ -262,7 +264,7 @@ TEST_F(MenuTest, HelpBoxWithoutMemoryPlaysTheLowToneAndShowsNothing) {
 
 TEST_F(MenuTest, HelpBoxArrowsAndTextsAreDrawnInBlack) {
   device.SetInputHook([&] {
-    if (device.KeysWaiting() == 0) {
+    if (!platform::Keys().Waiting()) {
       // "HELP" in light cyan, the rest (arrows included) in colour 15.
       EXPECT_TRUE(AnyPixel(290, 123, 350, 150, 11));
       EXPECT_TRUE(AnyPixel(160, 150, 480, 180, 15));

@@ -161,7 +161,7 @@ TEST_F(TextBoxTest, AllEmptyListDrawsNothingAndStillFlushesKeys) {
   ASSERT_TRUE(platform::KeyPressed());  // reported and left unread: stale
   ui::DrawTextBox(ui::TextLines{}, 100, 100, BitmapStyle(1, 1), kThinFrame);
   EXPECT_EQ(Pixels(), before);
-  EXPECT_FALSE(platform::KeyBuffered());
+  EXPECT_FALSE(platform::KeyPressed());
   EXPECT_TRUE(device.Mouse().Visible());
 }
 
@@ -239,12 +239,14 @@ TEST_F(ScreenTest, BoldMarkupRunsTheWholeTextAgainOnePixelLeft) {
 TEST_F(ScreenTest, MarkupTextHidesThePointerAndFlushesKeysButItsCoreDoesNot) {
   device.PushKey('x');
   ASSERT_TRUE(platform::KeyPressed());  // reported and left unread: stale
-  const int64_t polls = device.InputPolls();
+  int64_t polls = device.InputPolls();
   ui::OutMarkupText("V|o", 10, 50, ui::SansText);
-  EXPECT_TRUE(platform::KeyBuffered());
-  ui::DrawMarkupText("V|o", 10, 50, ui::SansText);
-  EXPECT_FALSE(platform::KeyBuffered());
   EXPECT_EQ(device.InputPolls(), polls);
+  EXPECT_TRUE(platform::KeyPressed()) << "the core keeps the key";
+  polls = device.InputPolls();
+  ui::DrawMarkupText("V|o", 10, 50, ui::SansText);
+  EXPECT_EQ(device.InputPolls(), polls);
+  EXPECT_FALSE(platform::KeyPressed()) << "the whole drawing flushes it";
   EXPECT_TRUE(device.Mouse().Visible());
 }
 

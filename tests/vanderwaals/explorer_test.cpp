@@ -14,6 +14,7 @@
 #include "ui/button_bar.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/key_codes.h"
 #include "vanderwaals/isotherms.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
+#include "ui/platform/poll_slots.h"
 
 namespace web {
 namespace {

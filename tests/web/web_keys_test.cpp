@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/platform/device.h"
+#include "ui/platform/key_codes.h"
 
 namespace web {
 namespace {

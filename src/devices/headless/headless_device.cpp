@@ -9,7 +9,8 @@
 #include "devices/headless/atomic_file.h"
 #include "devices/palette_conversion.h"
 #include "ui/platform/key_buffer.h"
-#include "ui/platform/display_colours.h"
+#include "ui/platform/key_codes.h"
+#include "ui/platform/program_exit.h"
 
 namespace headless {
 
@@ -40,10 +41,6 @@ void HeadlessDevice::PushKeyBytes(const std::vector<int>& codes, bool repeat) {
   const bool extended = codes.size() > 1 && (codes[0] & 0xFF) == platform::keys::kExtended;
   const int code = extended ? codes[1] : codes[0];
   platform::Keys().Push(platform::DosKey{extended, static_cast<uint8_t>(code & 0xFF), repeat});
-}
-
-std::size_t HeadlessDevice::KeysWaiting() const {
-  return static_cast<std::size_t>(platform::Keys().BytesWaiting());
 }
 
 void HeadlessDevice::ScheduleKey(int64_t at_ms, const std::vector<int>& codes, bool repeat) {
@@ -102,14 +99,13 @@ std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
   if (frame_ == nullptr) return rgb;
   constexpr int kW = platform::kScreenWidth;
   rgb.resize(static_cast<size_t>(kW) * platform::kScreenHeight * 3);
-  const platform::PaletteWords words =
-      platform::PaletteWordsOf(platform::ShownColours(*frame_), [](platform::Rgb c) {
-        return uint32_t{c.r} | (uint32_t{c.g} << 8) | (uint32_t{c.b} << 16);
-      });
+  const devices::PaletteWords words = devices::ShownPaletteWords(*frame_, [](platform::Rgb c) {
+    return uint32_t{c.r} | (uint32_t{c.g} << 8) | (uint32_t{c.b} << 16);
+  });
   std::array<uint32_t, kW> row{};
   size_t out = 0;
   for (int y = 0; y < platform::kScreenHeight; ++y) {
-    platform::ConvertRow(frame_->pixels.data() + static_cast<size_t>(y) * kW, words, row.data());
+    devices::ConvertRow(frame_->pixels.data() + static_cast<size_t>(y) * kW, words, row.data());
     for (const uint32_t word : row) {
       rgb[out++] = static_cast<uint8_t>(word);
       rgb[out++] = static_cast<uint8_t>(word >> 8);
@@ -192,6 +188,7 @@ void HeadlessDevice::InputPoll(int64_t) {
   if (input_hook_) input_hook_();
 }
 
+// Polls until a key waits; with no hook and nothing on the clock nothing could ever answer.
 void HeadlessDevice::WaitForKey() {
   while (!platform::Keys().Waiting()) {
     if (!input_hook_ && scheduled_.empty()) throw platform::ProgramExit{3};

@@ -1,18 +1,12 @@
-// The headless device: the test bed and the engine of thermo-script. Nothing here sleeps.
+// The headless device: the test bed and the engine of thermo-script. Nothing here sleeps, and a
+// run is exactly repeatable.
 //
 // How it does each part of the Device contract:
-// - display: the frame is kept, never shown; a snapshot converts it through its palette
-//   (palette_conversion.h) into the picture as the user would see it, without the pointer;
-// - input: the input poll advances the clock by one poll slot and calls the input hook, through
-//   which tests and the script runner push keys into the platform's key buffer and set its mouse
-//   model; an idle poll is no different (it never sleeps), so scripts see the same polls;
-//   keys on the clock reach the buffer at their time during polls and waits; WaitForKey polls
-//   until a key waits, and with no hook and nothing on the clock ends the program (exit code 3);
-// - time: a virtual clock, 12:00:00.00 at start, advanced by every wait and by one poll slot per
-//   input poll, so a run is exactly repeatable;
+// - display: the frame kept, never shown; snapshots in the colours shown, without the pointer;
+// - input: the input hook and keys on the clock, at polls and waits; idle polls are no different;
+// - time: a virtual clock from 12:00:00.00, moved by every wait and one poll slot a poll;
 // - speaker: a bounded log of the tones played;
-// - pointer hooks: MouseReset answers that a mouse is there unless told otherwise; there is no
-//   real pointer to warp.
+// - pointer hooks: MouseReset says a mouse is there unless told otherwise; no pointer to warp.
 #pragma once
 
 #include <array>
@@ -40,8 +34,9 @@ class HeadlessDevice : public platform::Device {
   HeadlessDevice();
 
   // --- Driving the device (tests and the script runner) ---
-  // Called at the start of every input poll, after the clock has advanced: the script runner
-  // delivers its commands here. Without a hook, a ReadKey on an empty buffer ends the program
+  // Called at the start of every input poll, after the clock has advanced by one poll slot:
+  // tests and the script runner push keys into the platform's key buffer and set its mouse model
+  // here. Without a hook, a ReadKey on an empty buffer with nothing on the clock ends the program
   // with exit code 3 (nothing could ever answer it).
   void SetInputHook(std::function<void()> hook) { input_hook_ = std::move(hook); }
   // Keys into the platform's key buffer (key_buffer.h), which holds 16 and drops a key arriving
@@ -85,12 +80,11 @@ class HeadlessDevice : public platform::Device {
   int64_t InputPolls() const { return input_polls_; }
   // The platform's services as the program left them (the device keeps none of its own).
   int64_t MouseReads() const { return platform::Mouse().Reads(); }
-  // Code bytes in the key buffer (an extended key counts two).
-  std::size_t KeysWaiting() const;
   const platform::MouseModel& Mouse() const { return platform::Mouse(); }
   const platform::MemoryBlocks& Blocks() const { return platform::Blocks(); }
   bool DisplayOpen() const { return frame_ != nullptr; }
-  // The screen in displayed colours, 640x480x3 bytes; an empty vector before the display opens.
+  // The screen in displayed colours, 640x480x3 bytes, converted like every device's picture
+  // (palette_conversion.h), without the pointer; an empty vector before the display opens.
   std::vector<uint8_t> SnapshotRgb() const;
   // Write SnapshotRgb as an RGB PNG, and the tone log as "start_ms frequency_hz duration_ms"
   // lines; false (with a reason) when the file cannot be written. The file is replaced only once

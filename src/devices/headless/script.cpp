@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "devices/headless/atomic_file.h"
+#include "ui/platform/frame.h"
+#include "ui/platform/key_codes.h"
 
 namespace headless {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/platform/device.h"
+#include "ui/platform/time_of_day.h"
 
 namespace headless {
 

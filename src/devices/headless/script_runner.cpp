@@ -5,6 +5,8 @@
 #include <string>
 
 #include "devices/headless/atomic_file.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/program_exit.h"
 #include "ui/platform/screen_description.h"
 
 namespace headless {
@@ -82,7 +84,7 @@ void ScriptRunner::OnInputPoll() {
     case Pending::kNone:
       break;
     case Pending::kKeyRead:
-      if (device_.KeysWaiting() > 0) return;
+      if (platform::Keys().Waiting()) return;
       pending_ = Pending::kNone;
       break;
     case Pending::kPolls:
@@ -94,11 +96,11 @@ void ScriptRunner::OnInputPoll() {
       return;
     case Pending::kTyping:
       if (device_.KeysScheduled() || device_.Millis() < released_ms_) return;
-      if (device_.KeysWaiting() > 0) return;
+      if (platform::Keys().Waiting()) return;
       pending_ = Pending::kNone;
       break;
   }
-  if (device_.KeysWaiting() > 0) return;
+  if (platform::Keys().Waiting()) return;
 
   while (pending_ == Pending::kNone) {
     std::optional<ScriptCommand> command = NextCommand();

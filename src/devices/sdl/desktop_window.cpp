@@ -25,15 +25,15 @@ SDL_Rect UsableDesktop() {
 
 }  // namespace
 
-platform::Point OpeningWindowSize(int free_w, int free_h) {
-  const platform::PicturePlace place = platform::PlacePicture(free_w, free_h);
-  return platform::Point{std::max(place.w, kW), std::max(place.h, kH)};
+devices::Point OpeningWindowSize(int free_w, int free_h) {
+  const devices::PicturePlace place = devices::PlacePicture(free_w, free_h);
+  return devices::Point{std::max(place.w, kW), std::max(place.h, kH)};
 }
 
 bool DesktopWindow::Open(const char* title) {
   if (window_ != nullptr) return true;
   const SDL_Rect desktop = UsableDesktop();
-  const platform::Point size = OpeningWindowSize(desktop.w, desktop.h);
+  const devices::Point size = OpeningWindowSize(desktop.w, desktop.h);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                              size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
@@ -72,7 +72,7 @@ void DesktopWindow::FitFrameWhenKnown() {
   if (!known) return;
   frame_fit_pending_ = false;
   const int free_w = desktop_.w - left - right, free_h = desktop_.h - top - bottom;
-  const platform::Point size = OpeningWindowSize(free_w, free_h);
+  const devices::Point size = OpeningWindowSize(free_w, free_h);
   if (size.x != w || size.y != h) SDL_SetWindowSize(window_, size.x, size.y);
   SDL_SetWindowPosition(window_, desktop_.x + left + std::max(0, (free_w - size.x) / 2),
                         desktop_.y + top + std::max(0, (free_h - size.y) / 2));
@@ -103,9 +103,7 @@ void DesktopWindow::ToggleFullscreen() {
   }
 }
 
-bool DesktopWindow::Present(const platform::Frame& frame, const PointerState& pointer, bool whole,
-                            bool* shown) {
-  *shown = false;
+bool DesktopWindow::Present(const platform::Frame& frame, const PointerState& pointer, bool whole) {
   if (window_ == nullptr) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
@@ -126,7 +124,6 @@ bool DesktopWindow::Present(const platform::Frame& frame, const PointerState& po
     for (SDL_Rect rect : rects) SDL_BlitSurface(staging_, &rect, surface, &rect);
   }
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-  *shown = true;
   return changed;
 }
 
@@ -147,20 +144,20 @@ DesktopWindow::Sizes DesktopWindow::CurrentSizes() const {
   return sizes;
 }
 
-platform::Point DesktopWindow::WindowToPicture(int x, int y) const {
+devices::Point DesktopWindow::WindowToPicture(int x, int y) const {
   // The picture is placed in the surface's pixels, which are more than the window's points on
   // a high-density display: the point's centre is taken there first.
   const Sizes s = CurrentSizes();
   const int px = static_cast<int>((2 * int64_t{x} + 1) * s.pixels_w / (2 * int64_t{s.window_w}));
   const int py = static_cast<int>((2 * int64_t{y} + 1) * s.pixels_h / (2 * int64_t{s.window_h}));
-  return platform::AreaToPicture(platform::PlacePicture(s.pixels_w, s.pixels_h), px, py);
+  return devices::AreaToPicture(devices::PlacePicture(s.pixels_w, s.pixels_h), px, py);
 }
 
-platform::Point DesktopWindow::WarpToPicture(int px, int py) {
+devices::Point DesktopWindow::WarpToPicture(int px, int py) {
   const Sizes s = CurrentSizes();
-  const platform::Point pixel =
-      platform::PictureToArea(platform::PlacePicture(s.pixels_w, s.pixels_h), px, py);
-  const platform::Point target{
+  const devices::Point pixel =
+      devices::PictureToArea(devices::PlacePicture(s.pixels_w, s.pixels_h), px, py);
+  const devices::Point target{
       static_cast<int>((2 * int64_t{pixel.x} + 1) * s.window_w / (2 * int64_t{s.pixels_w})),
       static_cast<int>((2 * int64_t{pixel.y} + 1) * s.window_h / (2 * int64_t{s.pixels_h}))};
   if (window_ != nullptr) SDL_WarpMouseInWindow(window_, target.x, target.y);

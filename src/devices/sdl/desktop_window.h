@@ -15,15 +15,15 @@
 
 #include <cstdint>
 
-#include "ui/platform/device.h"
 #include "devices/letterbox.h"
 #include "devices/sdl/window_picture.h"
+#include "ui/platform/frame.h"
 
 namespace sdl {
 
 // The window's size for a desktop with free_w x free_h left for it inside its frame: the
 // picture's place there, at least 640x480.
-platform::Point OpeningWindowSize(int free_w, int free_h);
+devices::Point OpeningWindowSize(int free_w, int free_h);
 
 class DesktopWindow {
  public:
@@ -50,13 +50,13 @@ class DesktopWindow {
 
   // Paints what changed of the frame and the pointer and sends it to the screen; whole paints
   // and sends everything (the window was exposed, resized or lost its contents). Returns
-  // whether the frame's pixels or colours changed; *shown tells whether anything was sent.
-  bool Present(const platform::Frame& frame, const PointerState& pointer, bool whole, bool* shown);
+  // whether the frame's pixels or colours changed.
+  bool Present(const platform::Frame& frame, const PointerState& pointer, bool whole);
 
   // The picture pixel under window point (x, y), not clamped.
-  platform::Point WindowToPicture(int x, int y) const;
+  devices::Point WindowToPicture(int x, int y) const;
   // Moves the system pointer to the centre of picture pixel (px, py); returns that window point.
-  platform::Point WarpToPicture(int px, int py);
+  devices::Point WarpToPicture(int px, int py);
   // Whether the system pointer is over this window.
   bool HasMouseFocus() const;
 

@@ -2,14 +2,14 @@
 
 #include <SDL_keycode.h>
 
-#include "ui/platform/device.h"
+#include "ui/platform/key_codes.h"
 
 namespace sdl {
 
 namespace keys = platform::keys;
-using platform::Deliver;
-using platform::Extended;
-using platform::Plain;
+using devices::Deliver;
+using devices::Extended;
+using devices::Plain;
 
 namespace {
 
@@ -50,9 +50,9 @@ KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
 
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (scancode == SDL_SCANCODE_F11 || (alt && enter)) {
-    return platform::kFullscreenToggle;
+    return devices::kFullscreenToggle;
   }
-  if (scancode == SDL_SCANCODE_F2) return platform::kColoursToggle;
+  if (scancode == SDL_SCANCODE_F2) return devices::kColoursToggle;
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:

@@ -15,8 +15,8 @@
 
 namespace sdl {
 
-using platform::KeyMeaning;
-using platform::KeyPress;
+using devices::KeyMeaning;
+using devices::KeyPress;
 
 // Translates a key press (or an auto-repeat of one) from its scancode and modifier state
 // (SDL_Keymod bits). A key that types a character means nothing here: its code comes with the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -161,7 +161,7 @@ void RowFilter::Layout(int shown) {
   }
 }
 
-void RowFilter::FilterGroupPlain(const uint8_t* indices, const platform::PaletteWords& words,
+void RowFilter::FilterGroupPlain(const uint8_t* indices, const devices::PaletteWords& words,
                                  size_t group, uint32_t* out) const {
   for (size_t i = group * kGroup; i < (group + 1) * kGroup; ++i) {
     const FilterTap& tap = taps_[i];
@@ -191,13 +191,13 @@ RowFilter::Span RowFilter::TargetSpan(int first_column, int end_column) const {
           starting_from_[static_cast<size_t>(end_column)]};
 }
 
-void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
+void RowFilter::FilterIndices(const uint8_t* indices, const devices::PaletteWords& words,
                               uint32_t* out) const {
   FilterIndices(indices, words, 0, shown_, out);
 }
 
-void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
-                              int from, int to, uint32_t* out) const {
+void RowFilter::FilterIndices(const uint8_t* indices, const devices::PaletteWords& words, int from,
+                              int to, uint32_t* out) const {
   from = std::max(from, 0);
   to = std::min(to, shown_);
   if (to <= from) return;
@@ -217,7 +217,7 @@ void RowFilter::FilterIndices(const uint8_t* indices, const platform::PaletteWor
 // one multiply-add with the weights; the mixed bytes come out in 16-bit lanes, are joined two
 // by two with shifts, and the halves interleaved into words.
 __attribute__((target("ssse3"))) void RowFilter::FilterIndicesShuffled(
-    const uint8_t* indices, const platform::PaletteWords& words, size_t first_group,
+    const uint8_t* indices, const devices::PaletteWords& words, size_t first_group,
     size_t end_group, uint32_t* out) const {
   // The row masked, with room for a whole group's read past its end.
   alignas(16) uint8_t row[kW + kGroup] = {};
@@ -314,7 +314,7 @@ __attribute__((target("avx2"))) void FilterPairsWide(const uint8_t* row, const _
 }  // namespace
 
 __attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(
-    const uint8_t* indices, const platform::PaletteWords& words, size_t first_group,
+    const uint8_t* indices, const devices::PaletteWords& words, size_t first_group,
     size_t end_group, uint32_t* out) const {
   if (!all_shuffled_) return FilterIndicesShuffled(indices, words, first_group, end_group, out);
   const size_t first_pair = first_group / 2;

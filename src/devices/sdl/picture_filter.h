@@ -47,12 +47,12 @@ class RowFilter {
   // pixels past the shown width are to be ignored.
   int PaddedWidth() const { return static_cast<int>(groups_) * kGroup; }
   // One row of palette indices (masked to 0..15, as the palette conversion masks them).
-  void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words,
+  void FilterIndices(const uint8_t* indices, const devices::PaletteWords& words,
                      uint32_t* out) const;
   // The same for the target pixels from to to - 1 only (with the rest of the groups of 16 that
   // hold them): a row of which only some columns changed.
-  void FilterIndices(const uint8_t* indices, const platform::PaletteWords& words, int from,
-                     int to, uint32_t* out) const;
+  void FilterIndices(const uint8_t* indices, const devices::PaletteWords& words, int from, int to,
+                     uint32_t* out) const;
   // The target pixels that read any of source columns first_column to end_column - 1, as the
   // range [from, to) (empty when no column is given).
   struct Span {
@@ -66,12 +66,12 @@ class RowFilter {
 
  private:
   static constexpr int kGroup = 16;  // target pixels filtered together
-  void FilterGroupPlain(const uint8_t* indices, const platform::PaletteWords& words, size_t group,
+  void FilterGroupPlain(const uint8_t* indices, const devices::PaletteWords& words, size_t group,
                         uint32_t* out) const;
   // Groups first_group to end_group - 1 (the wide pass: whole pairs of groups around them).
-  void FilterIndicesShuffled(const uint8_t* indices, const platform::PaletteWords& words,
+  void FilterIndicesShuffled(const uint8_t* indices, const devices::PaletteWords& words,
                              size_t first_group, size_t end_group, uint32_t* out) const;
-  void FilterIndicesWide(const uint8_t* indices, const platform::PaletteWords& words,
+  void FilterIndicesWide(const uint8_t* indices, const devices::PaletteWords& words,
                          size_t first_group, size_t end_group, uint32_t* out) const;
 
   int shown_ = 0;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/poll_slots.h"
 
 namespace sdl {
 

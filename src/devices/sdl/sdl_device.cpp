@@ -15,7 +15,8 @@
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
+#include "ui/platform/program_exit.h"
 
 namespace sdl {
 
@@ -200,6 +201,7 @@ void SdlDevice::ShutDown() {
 
 // --- Display -------------------------------------------------------------------------------------
 
+// Starts SDL video and opens the window (desktop_window.h).
 bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
   if (!window_->IsOpen()) {
     SetHints();
@@ -210,12 +212,14 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
       return false;
     }
     // Looking for the sound output takes a while (longest when there is none): it goes on
-    // beside the window's opening and the first pictures instead of before them.
+    // beside the window's opening and the first pictures instead of before them, and the tones
+    // asked for meanwhile sound once it is open (speaker_audio.h).
     speaker_->OpenInBackground();
     if (!window_->Open(kWindowTitle)) {
       ShutDown();
       return false;
     }
+    // Over the picture the pointer is the program's, drawn with the frame.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
   }
@@ -239,11 +243,9 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 
   const platform::MouseModel& model = platform::Mouse();
   const platform::MouseReading mouse = model.Read();
-  bool shown = false;
-  change_likely_ = window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y},
-                                    needs_render_, &shown);
+  change_likely_ =
+      window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y}, needs_render_);
   needs_render_ = false;
-  if (shown) ++presents_;
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -312,7 +314,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
         }
       } else if (meaning.kind == KeyPress::kToggleColours) {
         if (event.key.repeat == 0) {
-          platform::ToggleColourSet();
+          devices::ToggleColourSet();
           needs_render_ = true;
         }
       } else if (meaning.kind == KeyPress::kKey) {
@@ -351,8 +353,8 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
 // --- Input poll and waits ------------------------------------------------------------------------
 
 void SdlDevice::InputPoll(int64_t quiet_until_ms) {
-  // Show what the program drew since the last poll, wait for this poll's slot unless a key is
-  // already waiting, then take in everything that happened meanwhile.
+  // Show what the program drew since the last poll, wait for this poll's slot (poll_pacing.h),
+  // sleeping, unless a key is already waiting, then take in everything that happened meanwhile.
   PresentIfChanged(false);
   if (platform::Keys().Waiting()) {
     pacer_.ReturnedEarly(NowUs());
@@ -367,7 +369,8 @@ void SdlDevice::InputPoll(int64_t quiet_until_ms) {
     return;
   }
   // An idle poll with a whole slot gone by without input: the program waits for the user (or
-  // for a time of its own), so this is a sleep like ReadKey's, with the frame shown first.
+  // for a time of its own, such as a held button's repeat), so this is a sleep like ReadKey's on
+  // the event queue, with the frame shown first, until input arrives or that time comes.
   PresentIfChanged(true);
   const int64_t quiet_until_us = quiet_until_ms >= INT64_MAX / 1000
                                      ? INT64_MAX
@@ -428,7 +431,7 @@ void SdlDevice::SleepUntil(int64_t deadline_us) {
 
 void SdlDevice::MoveMouseFromWindow(int x, int y) {
   platform::MouseModel& mouse = platform::Mouse();
-  const platform::Point picture = window_->WindowToPicture(x, y);
+  const devices::Point picture = window_->WindowToPicture(x, y);
   mouse.MoveTo(picture.x, picture.y);
   // Held inside a vertical range, the system pointer is brought back to where the program reads
   // the mouse, so the two never part. Over the whole screen it may leave into the borders.
@@ -440,7 +443,7 @@ void SdlDevice::WarpPointer() {
   // Only a pointer over our window is ours to move.
   if (!window_->HasMouseFocus()) return;
   const platform::MouseReading mouse = platform::Mouse().Read();
-  const platform::Point at = window_->WarpToPicture(mouse.x, mouse.y);
+  const devices::Point at = window_->WarpToPicture(mouse.x, mouse.y);
   warp_pending_ = true;
   warp_x_ = at.x;
   warp_y_ = at.y;

@@ -1,23 +1,11 @@
 // The desktop device: the program in an SDL window with speaker sound, mouse and keyboard.
 //
 // How it does each part of the Device contract:
-// - display: OpenDisplay starts SDL video and opens the window (desktop_window.h); frames are
-//   shown only when their pixels or colours changed, at most once per display interval at input
-//   polls and waits, and always before the program blocks, with the pointer drawn over them;
-// - input: every input poll and wait reads the whole SDL event queue, keys into the platform's
-//   key buffer (key_translation.h) and the pointer and buttons into its mouse model; an input
-//   poll that finds no key waits for its poll slot (poll_pacing.h), sleeping; when the program
-//   has nothing of its own to do until input (an idle poll) and no input came during that
-//   slot, it shows the frame and blocks on the event queue until input arrives or the
-//   program's own next time comes (a held button's repeat); WaitForKey sleeps until an event
-//   comes; a window-close request is latched and ends the program (exit code 0)
-//   at every poll or wait from then on; each press goes to the mouse model with SDL's click
-//   count, and the model decides what counts;
-// - time: a steady millisecond clock, waits that sleep while reading events and presenting, and
-//   the local time of day;
-// - speaker: a square wave through SDL audio (speaker_audio.h), silent when there is no output;
-//   the output is looked for on a thread while the window opens, and tones sound once it is open;
-// - pointer hooks: the system pointer is hidden over the picture and warped to where the program puts the pointer or holds it inside a range.
+// - display: an SDL window, painted when the frame changed, the pointer drawn over it;
+// - input: SDL's whole event queue read at every poll and wait; polls paced (poll_pacing.h);
+// - time: a steady clock; waits sleep while reading events; the local time of day;
+// - speaker: a square wave through SDL audio, silent without an output (speaker_audio.h);
+// - pointer hooks: WarpPointer moves the system pointer.
 //
 // Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
 // the picture is painted into the window's own surface (desktop_window.h).
@@ -45,9 +33,6 @@ class SdlDevice : public platform::Device {
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  // Frames shown so far (for measuring the pace).
-  int64_t Presents() const { return presents_; }
-
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
   void InputPoll(int64_t quiet_until_ms) override;
@@ -62,15 +47,18 @@ class SdlDevice : public platform::Device {
 
  private:
   int64_t NowUs() const;
-  // Reads every waiting event; then ends the program if the window was asked to close.
+  // Reads every waiting event: keys into the platform's key buffer (key_translation.h), the
+  // pointer and buttons into its mouse model. Then ends the program (exit code 0) if the window
+  // was asked to close: the request is latched, so every poll and wait from then on ends it.
   void ReadEvents();
   void HandleEvent(const SDL_Event& event);
   // A button's press or release as SDL reports it (clicks: SDL's count, 2 for a double
   // click's second press).
   void MouseButton(uint8_t button, bool down, int clicks);
   void MoveMouseFromWindow(int x, int y);
-  // Shows the frame when it (or the pointer, or the window) changed. Unless the program is
-  // about to block, this looks for changes at most once per display interval.
+  // Shows the frame when its pixels or colours (or the pointer, or the window) changed, with the
+  // pointer drawn over it. Unless the program is about to block, this looks for changes at most
+  // once per display interval; called from the input polls and the waits.
   void PresentIfChanged(bool before_blocking);
   // Sleeps until deadline_us, showing changes when the display interval allows meanwhile.
   void SleepUntil(int64_t deadline_us);
@@ -104,7 +92,6 @@ class SdlDevice : public platform::Device {
   // Just opened, or exposed, resized, restored or reset: paint and send everything even if
   // nothing changed.
   bool needs_render_ = true;
-  int64_t presents_ = 0;
 
   std::chrono::steady_clock::time_point start_;
 };

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/colour_sets.h"
 #include "devices/pointer_arrow.h"
-#include "ui/platform/display_colours.h"
 
 namespace sdl {
 
@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kW = platform::kScreenWidth;
 constexpr int kH = platform::kScreenHeight;
-constexpr int kArrowW = platform::kPointerArrowWidth;
-constexpr int kArrowH = platform::kPointerArrowHeight;
+constexpr int kArrowW = devices::kPointerArrowWidth;
+constexpr int kArrowH = devices::kPointerArrowHeight;
 
 // More separate bands than this are sent as the one band around them all.
 constexpr size_t kMostRects = 16;
@@ -74,12 +74,12 @@ void WindowPicture::Layout(SDL_Surface* target) {
   surface_w_ = target->w;
   surface_h_ = target->h;
   surface_format_ = target->format->format;
-  place_ = platform::PlacePicture(target->w, target->h);
+  place_ = devices::PlacePicture(target->w, target->h);
   MapAxis(kW, place_.w, column_start_, &column_source_);
   MapAxis(kH, place_.h, row_start_, nullptr);
   multiple_ = place_.w / kW;
   if (place_.w == multiple_ * kW && place_.h == multiple_ * kH && multiple_ >= 1 &&
-      multiple_ <= platform::kMostRepeats) {
+      multiple_ <= devices::kMostRepeats) {
     scaling_ = Scaling::kWholeMultiple;
   } else if (place_.w > kW && place_.h > kH && place_.w != multiple_ * kW) {
     scaling_ = Scaling::kFiltered;
@@ -107,10 +107,9 @@ void WindowPicture::Layout(SDL_Surface* target) {
 }
 
 void WindowPicture::TakeColours(const platform::Frame& frame, const SDL_PixelFormat* format) {
-  const std::array<platform::Rgb, 16>& colours = platform::ShownColours(frame);
-  words_ = platform::PaletteWordsOf(
-      colours, [format](platform::Rgb c) { return SDL_MapRGB(format, c.r, c.g, c.b); });
-  shown_->colors = colours;
+  words_ = devices::ShownPaletteWords(
+      frame, [format](platform::Rgb c) { return SDL_MapRGB(format, c.r, c.g, c.b); });
+  shown_->colors = devices::ShownColours(frame);
 }
 
 void WindowPicture::MarkPointerRows(const PointerState& pointer) {
@@ -142,7 +141,7 @@ bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& poin
           target->format->format != surface_format_;
   if (whole) Layout(target);
 
-  bool pixels_changed = !shown_valid_ || platform::ShownColours(frame) != shown_->colors;
+  bool pixels_changed = !shown_valid_ || devices::ShownColours(frame) != shown_->colors;
   if (pixels_changed || whole) {
     TakeColours(frame, target->format);
     std::memcpy(shown_->pixels.data(), frame.pixels.data(), frame.pixels.size());
@@ -187,7 +186,7 @@ template <typename Draw>
 void WindowPicture::ForArrowCells(int row, Draw draw) const {
   const int arrow_row = row - pointer_drawn_.y;
   if (!pointer_drawn_.visible || arrow_row < 0 || arrow_row >= kArrowH) return;
-  const char* cells = platform::kPointerArrowRows[static_cast<size_t>(arrow_row)];
+  const char* cells = devices::kPointerArrowRows[static_cast<size_t>(arrow_row)];
   for (int ax = 0; ax < kArrowW; ++ax) {
     const int column = pointer_drawn_.x + ax;
     if (column < 0 || column >= kW || (cells[ax] != '#' && cells[ax] != 'o')) continue;
@@ -212,7 +211,7 @@ const uint32_t* WindowPicture::FilteredRow(int row, RowFilter::Span span) {
   if (pointer_drawn_.visible && arrow_row >= 0 && arrow_row < kArrowH) {
     // The pointer is drawn into the picture row and filtered with it, as part of the picture;
     // only the target pixels that read its columns are filtered again.
-    platform::ConvertRow(indices, words_, line_.data());
+    devices::ConvertRow(indices, words_, line_.data());
     ForArrowCells(row, [&](int column, uint32_t word) {
       line_[static_cast<size_t>(column)] = word;
     });
@@ -289,9 +288,9 @@ void WindowPicture::PaintRow(int row, SDL_Surface* target) {
   uint32_t* out = TargetRow(target, place_.y + first) + place_.x;
   const uint8_t* indices = shown_->pixels.data() + static_cast<size_t>(row) * kW;
   if (scaling_ == Scaling::kWholeMultiple) {
-    platform::ConvertRowRepeated(indices, words_, multiple_, out);
+    devices::ConvertRowRepeated(indices, words_, multiple_, out);
   } else {
-    platform::ConvertRow(indices, words_, line_.data());
+    devices::ConvertRow(indices, words_, line_.data());
     for (int x = 0; x < place_.w; ++x) {
       out[x] = line_[static_cast<size_t>(column_source_[static_cast<size_t>(x)])];
     }

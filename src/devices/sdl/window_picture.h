@@ -21,10 +21,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "devices/letterbox.h"
 #include "devices/palette_conversion.h"
 #include "devices/sdl/picture_filter.h"
+#include "ui/platform/frame.h"
 
 namespace sdl {
 
@@ -73,7 +73,7 @@ class WindowPicture {
   SDL_Surface* surface_ = nullptr;  // the target laid out for, with its size and format
   int surface_w_ = 0, surface_h_ = 0;
   uint32_t surface_format_ = 0;
-  platform::PicturePlace place_;
+  devices::PicturePlace place_;
   enum class Scaling { kWholeMultiple, kFiltered, kNearest };
   Scaling scaling_ = Scaling::kWholeMultiple;
   int multiple_ = 1;  // for kWholeMultiple
@@ -91,7 +91,7 @@ class WindowPicture {
   std::array<std::vector<uint32_t>, 2> filtered_;
   std::array<int, 2> filtered_row_{-1, -1};
   std::array<RowFilter::Span, 2> filtered_span_{};  // the target pixels each slot holds
-  platform::PaletteWords words_{};
+  devices::PaletteWords words_{};
   uint32_t arrow_outline_ = 0, arrow_fill_ = 0;
   PointerState pointer_drawn_;
   std::array<bool, platform::kScreenHeight> dirty_{};

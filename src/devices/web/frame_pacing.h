@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/poll_slots.h"
 
 namespace web {
 

@@ -14,7 +14,7 @@
 #include "devices/palette_conversion.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
 #include "ui/platform/screen_description.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the
@@ -48,9 +48,9 @@ constexpr int kLongestInputWaitMs = 250;
 constexpr int64_t kIdleAfterUs = 500'000;
 constexpr int kIdleYieldMs = 33;
 
-constexpr int kArrowW = platform::kPointerArrowWidth;
-constexpr int kArrowH = platform::kPointerArrowHeight;
-constexpr const auto& kArrowRows = platform::kPointerArrowRows;
+constexpr int kArrowW = devices::kPointerArrowWidth;
+constexpr int kArrowH = devices::kPointerArrowHeight;
+constexpr const auto& kArrowRows = devices::kPointerArrowRows;
 
 // One canvas pixel: R, G, B, A bytes in memory order, as ImageData holds them.
 constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -61,7 +61,7 @@ constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 // WebAssembly C library made it the largest part of an idle menu's work. The shown copy b holds
 // the colours it was shown in, so a switch of colour set shows again.
 bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
-  if (platform::ShownColours(a) != b.colors) return false;
+  if (devices::ShownColours(a) != b.colors) return false;
   static_assert(sizeof a.pixels % 8 == 0);
   const uint8_t* p = a.pixels.data();
   const uint8_t* q = b.pixels.data();
@@ -125,14 +125,13 @@ void WebDevice::CloseDisplay() {
 void WebDevice::Present() {
   if (frame_ == nullptr || !page_open_) return;
   if (!shown_valid_ || !SameFrame(*frame_, *shown_)) {
-    platform::ConvertFrame(
-        *frame_,
-        platform::PaletteWordsOf(platform::ShownColours(*frame_),
-                                 [](platform::Rgb c) { return Rgba(c.r, c.g, c.b, 255); }),
-        rgba_.data());
+    devices::ConvertFrame(*frame_,
+                          devices::ShownPaletteWords(
+                              *frame_, [](platform::Rgb c) { return Rgba(c.r, c.g, c.b, 255); }),
+                          rgba_.data());
     thermo_web_present(rgba_.data());
     *shown_ = *frame_;
-    shown_->colors = platform::ShownColours(*frame_);
+    shown_->colors = devices::ShownColours(*frame_);
     shown_valid_ = true;
     last_activity_us_ = NowUs();
   }
@@ -191,8 +190,8 @@ void WebDevice::MouseEvent(int x, int y, int area_w, int area_h, int buttons, in
   if (area_w > 0 && area_h > 0) {
     // The page cannot hold the pointer inside the picture or the range: a press begins where
     // the pointer really is, and the model does not count one begun outside.
-    const platform::Point picture =
-        platform::AreaToPicture(platform::PicturePlace{0, 0, area_w, area_h}, x, y);
+    const devices::Point picture =
+        devices::AreaToPicture(devices::PicturePlace{0, 0, area_w, area_h}, x, y);
     mouse.MoveTo(picture.x, picture.y);
     at.x = picture.x;
     at.y = picture.y;
@@ -216,6 +215,8 @@ void WebDevice::InputPoll(int64_t quiet_until_ms) {
     pacer_.ReturnedEarly(NowUs());
     return;
   }
+  // Polls keep the desktop's slot rate: ahead of it, they yield until the next animation frame
+  // (or two, once nothing has happened for a while).
   while (!pacer_.TakeSlot(NowUs())) {
     ++input_waits_;
     YieldFrame(true);
@@ -244,6 +245,9 @@ void WebDevice::WaitForKey() {
   }
 }
 
+// Waits add up on a time line of their own (frame_pacing.h), yielding a frame at a time while it
+// is ahead of the clock, never the idle rule's two frames: a wait ends at a time, not at an input
+// event.
 void WebDevice::Wait(int ms) {
   if (ms <= 0) return;
   waits_.Add(NowUs(), static_cast<int64_t>(ms) * 1000);
@@ -312,7 +316,7 @@ EMSCRIPTEN_KEEPALIVE void thermo_web_mouse(int x, int y, int area_w, int area_h,
 // 640x480 of the page's own pixels. Returns w * 32768 + h (each below 32768).
 EMSCRIPTEN_KEEPALIVE int thermo_web_picture_size(int area_w, int area_h, int least_multiple) {
   constexpr int kLargest = 32767;
-  const platform::PicturePlace place = platform::PlacePicture(
+  const devices::PicturePlace place = devices::PlacePicture(
       std::clamp(area_w, 1, kLargest), std::clamp(area_h, 1, kLargest), least_multiple);
   return std::min(place.w, kLargest) * 32768 + std::min(place.h, kLargest);
 }

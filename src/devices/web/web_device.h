@@ -2,26 +2,11 @@
 // own blocking loops stay as they are. The browser side lives in web_device_library.js.
 //
 // How it does each part of the Device contract:
-// - display: the frame is converted through its palette into RGBA and put on the page's canvas
-//   (the page scales it, crisp and 4:3), only when its pixels or colours changed and only just
-//   before the program yields, so at most once per animation frame; the pointer is drawn on a
-//   second canvas over the picture (the system pointer is hidden over it);
-// - input: the page's key and mouse listeners run whenever the program has yielded and hand
-//   every event straight to this device: keys into the platform's key buffer (web_keys.h), the
-//   mouse and touch into its mouse model, each press with where it began (perhaps outside the
-//   picture or the vertical range: the page cannot hold the pointer) and the browser's click
-//   count where it gives one, and the model decides what counts; input polls
-//   keep the desktop's slot rate, yielding until the next animation frame when they are ahead of
-//   it (frame_pacing.h), or for two frames once nothing has happened for a while; an idle poll
-//   (the program has nothing of its own to do until input) that found no input sleeps until the
-//   next input event or the program's own next time (a held button's repeat) instead, polling
-//   no more meanwhile; WaitForKey sleeps until an input event arrives;
-// - time: the browser's monotonic clock and the local time of day; waits run on a time line of
-//   their own, yielding a frame at a time while they are ahead of the clock (never the idle
-//   rule's two frames: a wait ends at a time, not at an input event);
-// - speaker: a Web Audio square-wave oscillator, started on the first key or click (browsers
-//   allow sound only then); tones are placed on the wait time line, which the audio clock plays
-//   a few frames behind;
+// - display: the page's canvas, given the frame when it changed, the pointer on a canvas over it;
+// - input: the page's listeners hand over events as they come, with the browser's click
+//   count; polls paced (frame_pacing.h);
+// - time: the browser's monotonic clock; waits on a time line of their own; the local time of day;
+// - speaker: a Web Audio square wave, from the first key or click on;
 // - pointer hooks: none; there is no real pointer to warp.
 #pragma once
 
@@ -44,6 +29,8 @@ class WebDevice : public platform::Device {
   WebDevice& operator=(const WebDevice&) = delete;
 
   // --- Events from the page (called by the listeners while the program is yielding) ---
+  // Every event comes straight here: keys into the platform's key buffer (web_keys.h), the mouse
+  // and touch into its mouse model (which presses count: press_filter.h).
   // Returns what the press meant (a KeyPress value), so the page knows whether to keep the
   // key from the browser.
   int KeyDown(const char* code, int typed, int modifiers);
@@ -74,13 +61,17 @@ class WebDevice : public platform::Device {
   // animation frame; when may_idle and nothing has happened for a while, for two frames or
   // until the next input event.
   void YieldFrame(bool may_idle);
-  // Puts the frame on the canvas if its pixels or colours changed, and the pointer if it moved,
-  // appeared or went.
+  // Puts the frame on the canvas if its pixels or colours changed, converted through its palette
+  // into RGBA (the page scales it, crisp and 4:3), and the pointer if it moved, appeared or went;
+  // the pointer is drawn on a second canvas over the picture, the system pointer hidden over it.
+  // Called only just before the program yields, so at most once per animation frame.
   void Present();
   // Hands the screen's description to the page when it differs from the one it has: lines
   // "ROLE<tab>QUIET<tab>TEXT" in reading order, QUIET 1 for figures that change by themselves.
   void Describe();
-  // Schedules the speaker's tone (0: silence) at the program's place on the wait time line.
+  // Schedules the speaker's tone (0: silence) at the program's place on the wait time line,
+  // which the audio clock plays a few frames behind. The page's square-wave oscillator starts on
+  // the first key or click: browsers allow sound only then.
   void ScheduleTone(int freq_hz);
 
   const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer

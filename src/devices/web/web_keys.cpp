@@ -1,13 +1,13 @@
 #include "devices/web/web_keys.h"
 
-#include "ui/platform/device.h"
+#include "ui/platform/key_codes.h"
 
 namespace web {
 
 namespace keys = platform::keys;
-using platform::Deliver;
-using platform::Extended;
-using platform::Plain;
+using devices::Deliver;
+using devices::Extended;
+using devices::Plain;
 
 namespace {
 
@@ -49,14 +49,14 @@ KeyMeaning TranslatePress(std::string_view code, int typed, int modifiers) {
   const bool enter = code == "Enter" || code == "NumpadEnter";
   // Ctrl+Alt is AltGr on some layouts: what it types is the program's, nothing else is.
   if (ctrl && alt) return types_ascii ? Deliver(Plain(typed)) : KeyMeaning{};
-  if (alt) return enter ? platform::kFullscreenToggle : KeyMeaning{};
+  if (alt) return enter ? devices::kFullscreenToggle : KeyMeaning{};
   // Ctrl+S by the key's place, as on the desktop.
   if (ctrl) return code == "KeyS" && !shift ? Deliver(Plain(keys::kCtrlS)) : KeyMeaning{};
 
   if (enter) return Deliver(Plain(keys::kEnter));
   if (code == "Escape") return Deliver(Plain(keys::kEscape));
   if (code == "F1" && !shift) return Deliver(Extended(keys::kF1));
-  if (code == "F2" && !shift) return platform::kColoursToggle;
+  if (code == "F2" && !shift) return devices::kColoursToggle;
   platform::DosKey cursor;
   if (CursorKey(code, typed != 0, &cursor)) return Deliver(cursor);
   if (types_ascii) return Deliver(Plain(typed));

@@ -15,9 +15,9 @@
 
 namespace web {
 
+using devices::KeyMeaning;
+using devices::KeyPress;
 using platform::DosKey;
-using platform::KeyMeaning;
-using platform::KeyPress;
 
 // Modifier bits the page sends with each key press.
 inline constexpr int kShiftHeld = 1;

@@ -8,6 +8,7 @@
 #include "ui/platform/graphics.h"
 
 #include "ui/platform/graphics_state.h"
+#include "ui/platform/services.h"
 
 namespace platform {
 

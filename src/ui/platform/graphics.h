@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
 #include "ui/platform/graphics.h"
 
 namespace platform::gfx {

@@ -1,6 +1,6 @@
 #include "ui/platform/key_buffer.h"
 
-#include "ui/platform/device.h"
+#include "ui/platform/key_codes.h"
 
 namespace platform {
 
@@ -27,12 +27,6 @@ int KeyBuffer::Take() {
     return keys::kExtended | repeat;
   }
   return key.code | repeat;
-}
-
-int KeyBuffer::BytesWaiting() const {
-  int bytes = pending_scan_ >= 0 ? 1 : 0;
-  for (int i = 0; i < count_; ++i) bytes += keys_[(head_ + i) % kCapacity].extended ? 2 : 1;
-  return bytes;
 }
 
 void KeyBuffer::Clear() {

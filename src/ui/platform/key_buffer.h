@@ -25,13 +25,12 @@ class KeyBuffer {
 
   // False when the buffer is full and the key was dropped.
   bool Push(DosKey key);
+  // Whether a code byte waits to be taken: the devices' and the tests' look at the buffer, which
+  // never polls. The program asks through the input poll (KeyPressed, keyboard.h).
   bool Waiting() const { return pending_scan_ >= 0 || count_ > 0; }
   // The next code byte, or -1 when nothing waits; the first byte of a repeat carries
   // keys::kRepeatFlag.
   int Take();
-  int KeysHeld() const { return count_; }
-  // Code bytes still to take (an extended key counts two).
-  int BytesWaiting() const;
   void Clear();
 
  private:

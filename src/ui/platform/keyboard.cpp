@@ -1,7 +1,9 @@
 #include "ui/platform/keyboard.h"
 
-#include "ui/platform/device.h"
 #include "ui/platform/key_buffer.h"
+#include "ui/platform/key_codes.h"
+#include "ui/platform/poll_slots.h"
+#include "ui/platform/services.h"
 
 namespace platform {
 
@@ -72,8 +74,6 @@ int ReadKey() {
   if (hand.next >= hand.count) hand = KeyInHand{};
   return code;
 }
-
-bool KeyBuffered() { return FillHand(); }
 
 void DiscardStaleKeys() {
   if (hand.count > 0 && (hand.reported || hand.next > 0)) hand = KeyInHand{};

@@ -41,9 +41,6 @@ void InputDueNow();
 // and then its scan code.
 int ReadKey();
 
-// Whether a key waits for the program, without polling the device.
-bool KeyBuffered();
-
 // The drawing helpers' flush: drops the stale input described above. Never waits and never
 // polls the device, so it is never a point where input is delivered.
 void DiscardStaleKeys();

@@ -4,7 +4,6 @@
 // installing a device frees the blocks still held and starts it afresh.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -25,13 +24,11 @@ class MemoryBlocks {
     live_.clear();
     limit_ = std::numeric_limits<std::size_t>::max();
     in_use_ = 0;
-    peak_ = 0;
     allocations_ = 0;
     failures_ = 0;
   }
 
   void SetLimit(std::size_t bytes) { limit_ = bytes; }
-  std::size_t Limit() const { return limit_; }
 
   void* Allocate(std::size_t bytes) {
     if (bytes == 0 || bytes > limit_ || in_use_ > limit_ - bytes) {
@@ -45,7 +42,6 @@ class MemoryBlocks {
     }
     live_.emplace(block, bytes);
     in_use_ += bytes;
-    peak_ = std::max(peak_, in_use_);
     ++allocations_;
     return block;
   }
@@ -60,7 +56,6 @@ class MemoryBlocks {
   }
 
   std::size_t InUse() const { return in_use_; }
-  std::size_t Peak() const { return peak_; }
   std::size_t LiveBlocks() const { return live_.size(); }
   long Allocations() const { return allocations_; }
   long Failures() const { return failures_; }
@@ -69,7 +64,6 @@ class MemoryBlocks {
   std::unordered_map<void*, std::size_t> live_;
   std::size_t limit_ = std::numeric_limits<std::size_t>::max();
   std::size_t in_use_ = 0;
-  std::size_t peak_ = 0;
   long allocations_ = 0;
   long failures_ = 0;
 };

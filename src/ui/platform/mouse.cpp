@@ -1,5 +1,9 @@
 #include "ui/platform/mouse.h"
 
+#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
+#include "ui/platform/services.h"
+
 namespace platform {
 
 MouseModel& Mouse() {

@@ -3,8 +3,8 @@
 // left, bit 1 right.
 #pragma once
 
-#include "ui/platform/device.h"
 #include "ui/platform/mouse_model.h"
+#include "ui/platform/mouse_reading.h"
 
 namespace platform {
 

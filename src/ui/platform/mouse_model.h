@@ -22,7 +22,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/frame.h"
+#include "ui/platform/mouse_reading.h"
 
 namespace platform {
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "ui/platform/device.h"
-
 namespace platform {
 
 void Halt(int code) { throw ProgramExit{code}; }

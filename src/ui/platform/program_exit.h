@@ -5,6 +5,12 @@
 
 namespace platform {
 
+// Thrown to end the program with an exit code: by the program's own exit (Halt) and by a device
+// whose window was closed or whose script ran out. Caught once, where the program was started.
+struct ProgramExit {
+  int code = 0;
+};
+
 // Ends the program with an exit code by unwinding to where it was started.
 [[noreturn]] void Halt(int code);
 

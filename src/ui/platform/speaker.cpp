@@ -1,6 +1,6 @@
 #include "ui/platform/speaker.h"
 
-#include "ui/platform/device.h"
+#include "ui/platform/services.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "ui/platform/timing.h"
 
+#include "ui/platform/services.h"
+
 namespace platform {
 
 void Delay(int delay_ms) {

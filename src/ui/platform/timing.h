@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ui/platform/device.h"
+#include "ui/platform/time_of_day.h"
 
 namespace platform {
 

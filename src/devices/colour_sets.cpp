@@ -1,6 +1,6 @@
-#include "ui/platform/display_colours.h"
+#include "devices/colour_sets.h"
 
-namespace platform {
+namespace devices {
 
 namespace {
 
@@ -11,7 +11,7 @@ ColourSet colour_set = ColourSet::kDocumented;
 // Indices as the screen set-up leaves them. The page's ground (0) stays a pale blue and the
 // boxes on it (11) white; inks are dark, the faces that carry light text (8, 9) mid-tones dark
 // enough for it and light enough for black; each keeps its hue.
-const std::array<Rgb, 16> kProjectorColours = {{
+const std::array<platform::Rgb, 16> kProjectorColours = {{
     {215, 220, 255},  // 0 the page's ground: pale blue
     {0, 0, 110},      // 1 dark blue
     {0, 90, 0},       // 2 dark green
@@ -32,14 +32,12 @@ const std::array<Rgb, 16> kProjectorColours = {{
 
 void UseColourSet(ColourSet set) { colour_set = set; }
 
-ColourSet CurrentColourSet() { return colour_set; }
-
 void ToggleColourSet() {
   colour_set = colour_set == ColourSet::kProjector ? ColourSet::kDocumented : ColourSet::kProjector;
 }
 
-const std::array<Rgb, 16>& ShownColours(const Frame& frame) {
+const std::array<platform::Rgb, 16>& ShownColours(const platform::Frame& frame) {
   return colour_set == ColourSet::kProjector ? kProjectorColours : frame.colors;
 }
 
-}  // namespace platform
+}  // namespace devices

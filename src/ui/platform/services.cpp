@@ -1,4 +1,4 @@
-#include "ui/platform/device.h"
+#include "ui/platform/services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,5 @@ Device& CurrentDevice() {
   }
   return *current_device;
 }
-
-bool HasDevice() { return current_device != nullptr; }
 
 }  // namespace platform
