@@ -1,4 +1,4 @@
-#include "devices/headless/atomic_file.h"
+#include "script/atomic_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-namespace headless {
+namespace script {
 
 namespace {
 
@@ -310,4 +310,4 @@ void ExitOnStopSignals(const char* program) {
   }
 }
 
-}  // namespace headless
+}  // namespace script

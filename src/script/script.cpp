@@ -1,4 +1,4 @@
-#include "devices/headless/script.h"
+#include "script/script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <limits>
 #include <optional>
 
-#include "devices/headless/atomic_file.h"
+#include "script/atomic_file.h"
 
-namespace headless {
+namespace script {
 
 namespace {
 
@@ -385,4 +385,4 @@ ParsedScript ParseScript(std::string_view text) {
   return script;
 }
 
-}  // namespace headless
+}  // namespace script

@@ -1,15 +1,15 @@
-#include "devices/headless/script_runner.h"
+#include "script/script_runner.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "devices/headless/atomic_file.h"
+#include "script/script_files.h"
 #include "ui/platform/screen_description.h"
 
-namespace headless {
+namespace script {
 
-ScriptRunner::ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands)
+ScriptRunner::ScriptRunner(headless::HeadlessDevice& device, std::vector<ScriptCommand> commands)
     : device_(device), commands_(std::move(commands)) {
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     if (commands_[i].kind == ScriptCommand::Kind::kTones) tones_end_ = i + 1;
@@ -73,7 +73,7 @@ void ScriptRunner::OnInputPoll() {
   if (device_.ToneLogFull()) {
     if (const int tones_line = NextTonesLine(); tones_line != 0) {
       Fail(active_line_, "the run played more than " +
-                             std::to_string(HeadlessDevice::kToneLogLimit) +
+                             std::to_string(headless::HeadlessDevice::kToneLogLimit) +
                              " tones, the most it may keep for the tone log of line " +
                              std::to_string(tones_line));
     }
@@ -184,34 +184,30 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       break;
     case Kind::kSnap: {
       std::string error, in_place;
-      const bool written = device_.WriteSnapshotPng(command.path, &error, &in_place);
+      const bool written = WriteSnapshotPng(device_.SnapshotRgb(), command.path, &error, &in_place);
       ReportWrite(command, "snapshot", written, error, in_place);
       break;
     }
     case Kind::kTexts: {
-      const std::string lines = platform::description::DescriptionLines();
       std::string error, in_place;
-      const bool written = WriteFileAtomically(
-          command.path,
-          [&](std::FILE* file) {
-            return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-          },
-          &error, &in_place);
+      const bool written = WriteTextFile(platform::description::DescriptionLines(), command.path,
+                                         &error, &in_place);
       ReportWrite(command, "the screen's texts", written, error, in_place);
       break;
     }
     case Kind::kTones: {
       if (device_.ToneLogFull()) {
         Fail(command.line, "the run played more than " +
-                               std::to_string(HeadlessDevice::kToneLogLimit) +
+                               std::to_string(headless::HeadlessDevice::kToneLogLimit) +
                                " tones, the most it may keep for this tone log");
       }
       std::string error, in_place;
-      const bool written = device_.WriteToneLog(command.path, &error, &in_place);
+      const bool written =
+          WriteToneLog(device_.Tones(), device_.Millis(), command.path, &error, &in_place);
       ReportWrite(command, "tone log", written, error, in_place);
       break;
     }
   }
 }
 
-}  // namespace headless
+}  // namespace script

@@ -10,8 +10,8 @@
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/keyboard.h"
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 
 namespace {
 
@@ -160,9 +160,9 @@ struct Arrival {
 std::vector<Arrival> Deliver(const std::string& script, int polls) {
   headless::HeadlessDevice device;
   platform::InstallDevice(&device);
-  const auto parsed = headless::ParseScript(script);
+  const auto parsed = script::ParseScript(script);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
-  headless::ScriptRunner runner(device, parsed.commands);
+  script::ScriptRunner runner(device, parsed.commands);
   runner.Attach();
   std::vector<Arrival> arrivals;
   try {
