@@ -169,6 +169,180 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name) 
   }
 }
 
+// --- The steps of a write -----------------------------------------------------------------------
+
+bool Refuse(std::string* why, std::string reason) {
+  *why = std::move(reason);
+  return false;
+}
+
+// Where a write goes: the folder that the path names, opened once so that everything after is
+// relative to it (no change of the name meanwhile sends the file elsewhere), the name in that
+// folder, and the regular file that stands at the name now.
+struct Target {
+  Descriptor folder;
+  std::string name;
+  Descriptor existing;  // opened for writing, never through a link; -1 when nothing is there
+  mode_t mode = 0;      // the existing file's permission bits, which its replacement keeps
+};
+
+// Opens the folder of `path`, the only part looked up by name. A path that names a folder
+// ("shots/", ".") or nothing that could be one is refused.
+bool OpenFolder(const std::string& path, Target* target, std::string* why) {
+  std::string folder_path;
+  SplitPath(path, &folder_path, &target->name);
+  const std::string& name = target->name;
+  if (name.empty() || name == "." || name == "..") {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Refuse(why, Reason(errno));
+    return Refuse(why, NotARegularFile(st.st_mode));
+  }
+  // A folder that may be searched but not listed can still be opened as a path.
+  target->folder.fd = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (target->folder.fd < 0 && errno == EACCES) {
+    target->folder.fd = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (target->folder.fd < 0) return Refuse(why, Reason(errno));
+  return true;
+}
+
+// What stands at the name now: nothing, or a regular file that is opened (never through a link)
+// to see that the caller may write it, and to be written in place if it comes to that.
+bool OpenExisting(Target* target, std::string* why) {
+  struct stat st {};
+  if (::fstatat(target->folder.fd, target->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return true;  // the file is new
+    return Refuse(why, Reason(errno));
+  }
+  if (!S_ISREG(st.st_mode)) return Refuse(why, NotARegularFile(st.st_mode));
+  target->existing.fd = ::openat(target->folder.fd, target->name.c_str(),
+                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (target->existing.fd < 0) return Refuse(why, errno == ELOOP ? kLinkRefused : Reason(errno));
+  if (::fstat(target->existing.fd, &st) != 0) return Refuse(why, Reason(errno));
+  if (!S_ISREG(st.st_mode)) return Refuse(why, NotARegularFile(st.st_mode));
+  target->mode = st.st_mode & 07777;
+  return true;
+}
+
+// Where the folder refused to let the file be replaced (`refused` is EACCES or EPERM), an
+// existing file is written in place instead, with the stop signals held so that they cannot
+// leave it half written.
+bool WriteInPlace(const Target& target, int refused, const std::function<bool(std::FILE*)>& write,
+                  std::string* in_place, std::string* why) {
+  if (target.existing.fd < 0 || (refused != EACCES && refused != EPERM)) {
+    return Refuse(why, Reason(refused));
+  }
+  if (in_place != nullptr) *in_place = Reason(refused);
+  StopSignalsHeld held;
+  if (!WriteContents(target.existing.fd, write)) return Refuse(why, Reason(errno));
+  return true;
+}
+
+// The file the bytes go to first, in the target's folder; `name` is empty while it has none.
+struct TemporaryFile {
+  Descriptor file;
+  std::string name;
+};
+
+// An unnamed temporary file where one is asked for and the filesystem has them, else a named
+// one. False with errno set.
+bool CreateTemporary(int folder, Temporary kind, TemporaryFile* temp) {
+  if (kind == Temporary::kUnnamed) {
+    temp->file.fd = CreateUnnamedTemporary(folder);
+    if (temp->file.fd >= 0) return true;
+    if (!NoUnnamedFilesHere(errno)) return false;
+  }
+  temp->file.fd = CreateNamedTemporary(folder, &temp->name);
+  return temp->file.fd >= 0;
+}
+
+// Writes the complete new file, with the permission bits of the one it replaces, and puts it
+// on disk. False with errno set.
+bool FillTemporary(const Target& target, const TemporaryFile& temp,
+                   const std::function<bool(std::FILE*)>& write) {
+  if (target.existing.fd >= 0 && ::fchmod(temp.file.fd, target.mode) != 0) return false;
+  return WriteContents(temp.file.fd, write);
+}
+
+// Removes a named temporary file; an unnamed one goes with its descriptor.
+void DiscardTemporary(int folder, const TemporaryFile& temp) {
+  if (temp.name.empty()) return;
+  StopSignalsHeld held;
+  ::unlinkat(folder, temp.name.c_str(), 0);
+  DisarmTemporary();
+}
+
+// Gives the unnamed temporary file a hidden name beside the target, for the rename, and arms the
+// stop signals to remove it. Call with the stop signals held.
+bool NameTemporary(int folder, TemporaryFile* temp, std::string* why) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp->name = TemporaryName();
+    if (LinkUnnamed(temp->file.fd, folder, temp->name)) {
+      ArmTemporary(folder, temp->name);
+      return true;
+    }
+    const int err = errno;
+    temp->name.clear();
+    if (err != EEXIST) return Refuse(why, Reason(err));
+  }
+  return Refuse(why, Reason(EEXIST));
+}
+
+// Puts the complete temporary file in the target's place, with the stop signals held so that
+// they find the old file or the new one there, never neither.
+bool PutInPlace(const Target& target, TemporaryFile* temp,
+                const std::function<bool(std::FILE*)>& write, std::string* in_place,
+                std::string* why) {
+  const int folder = target.folder.fd;
+  {
+    StopSignalsHeld held;
+    // A new target is the unnamed file itself given the name: the name then holds the complete
+    // file or nothing, and there is no moment with a second name to clean up.
+    if (temp->name.empty() && target.existing.fd < 0) {
+      if (LinkUnnamed(temp->file.fd, folder, target.name)) {
+        ::fsync(folder);
+        return true;
+      }
+      // Something took the name while the file was written: replace it as an existing file.
+      if (errno != EEXIST) return Refuse(why, Reason(errno));
+    }
+    if (temp->name.empty() && !NameTemporary(folder, temp, why)) return false;
+    // The name may have changed while the file was written: a rename would replace a link
+    // itself, not what it names, but a link or a folder put there is left alone all the same.
+    struct stat st {};
+    if (::fstatat(folder, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(st.st_mode)) {
+      DiscardTemporary(folder, *temp);
+      return Refuse(why, NotARegularFile(st.st_mode));
+    }
+    if (::renameat(folder, temp->name.c_str(), folder, target.name.c_str()) != 0) {
+      const int err = errno;
+      DiscardTemporary(folder, *temp);
+      *why = Reason(err);
+      return WriteInPlace(target, err, write, in_place, why);
+    }
+    DisarmTemporary();
+  }
+  ::fsync(folder);
+  return true;
+}
+
+// The bytes go to a temporary file, which takes the target's place once it is complete; where
+// the folder allows no new file, or no replacing, an existing target is written in place.
+bool WriteThroughTemporary(const Target& target, const std::function<bool(std::FILE*)>& write,
+                           std::string* in_place, Temporary kind, std::string* why) {
+  TemporaryFile temp;
+  if (!CreateTemporary(target.folder.fd, kind, &temp)) {
+    return WriteInPlace(target, errno, write, in_place, why);
+  }
+  if (!FillTemporary(target, temp, write)) {
+    const int err = errno;
+    DiscardTemporary(target.folder.fd, temp);
+    return Refuse(why, Reason(err));
+  }
+  return PutInPlace(target, &temp, write, in_place, why);
+}
+
 }  // namespace
 
 std::string NotARegularFile(unsigned mode) {
@@ -182,113 +356,12 @@ std::string NotARegularFile(unsigned mode) {
 
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write,
                          std::string* error, std::string* in_place, Temporary temporary) {
-  auto fail = [&](std::string why) {
-    if (error != nullptr) *error = std::move(why);
-    return false;
-  };
-
-  std::string folder_path, name;
-  SplitPath(path, &folder_path, &name);
-  if (name.empty() || name == "." || name == "..") {
-    // The path names a folder ("shots/", "."), or nothing that could be one.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return fail(Reason(errno));
-    return fail(NotARegularFile(st.st_mode));
-  }
-  // Only the folder is looked up by name; from here on everything is relative to it. A folder
-  // that may be searched but not listed can still be opened as a path.
-  Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0 && errno == EACCES) {
-    folder.fd = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (folder.fd < 0) return fail(Reason(errno));
-
-  // What stands at the name now: nothing, or a regular file that is opened (never through a
-  // link) to see that the caller may write it, and to be written in place if it comes to that.
-  Descriptor existing;
-  mode_t mode = 0;
-  struct stat st {};
-  if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) return fail(Reason(errno));
-  } else {
-    if (!S_ISREG(st.st_mode)) return fail(NotARegularFile(st.st_mode));
-    existing.fd = ::openat(folder.fd, name.c_str(),
-                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (existing.fd < 0) return fail(errno == ELOOP ? kLinkRefused : Reason(errno));
-    if (::fstat(existing.fd, &st) != 0) return fail(Reason(errno));
-    if (!S_ISREG(st.st_mode)) return fail(NotARegularFile(st.st_mode));
-    mode = st.st_mode & 07777;
-  }
-
-  // Where the folder does not allow the replacing, an existing file is written in place, with
-  // the stop signals held so that they cannot leave it half written.
-  auto write_in_place = [&](int refused) {
-    if (existing.fd < 0 || (refused != EACCES && refused != EPERM)) return fail(Reason(refused));
-    if (in_place != nullptr) *in_place = Reason(refused);
-    StopSignalsHeld held;
-    if (!WriteContents(existing.fd, write)) return fail(Reason(errno));
-    return true;
-  };
-
-  std::string temp_name;  // empty while the temporary file has no name
-  Descriptor temp;
-  if (temporary == Temporary::kUnnamed) {
-    temp.fd = CreateUnnamedTemporary(folder.fd);
-    if (temp.fd < 0 && !NoUnnamedFilesHere(errno)) return write_in_place(errno);
-  }
-  if (temp.fd < 0) {
-    temp.fd = CreateNamedTemporary(folder.fd, &temp_name);
-    if (temp.fd < 0) return write_in_place(errno);
-  }
-  auto discard = [&](int err, std::string why = {}) {
-    if (!temp_name.empty()) {
-      StopSignalsHeld held;
-      ::unlinkat(folder.fd, temp_name.c_str(), 0);
-      DisarmTemporary();
-    }
-    return fail(why.empty() ? Reason(err) : why);
-  };
-
-  if (existing.fd >= 0 && ::fchmod(temp.fd, mode) != 0) return discard(errno);
-  if (!WriteContents(temp.fd, write)) return discard(errno);
-
-  {
-    StopSignalsHeld held;
-    // A new target is the unnamed file itself given the name: the name then holds the complete
-    // file or nothing, and there is no moment with a second name to clean up.
-    if (temp_name.empty() && existing.fd < 0) {
-      if (LinkUnnamed(temp.fd, folder.fd, name)) {
-        ::fsync(folder.fd);
-        return true;
-      }
-      // Something took the name while the file was written: replace it as an existing file.
-      if (errno != EEXIST) return fail(Reason(errno));
-    }
-    if (temp_name.empty()) {
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_name = TemporaryName();
-        if (LinkUnnamed(temp.fd, folder.fd, temp_name)) break;
-        const int err = errno;
-        temp_name.clear();
-        if (err != EEXIST) return fail(Reason(err));
-      }
-      if (temp_name.empty()) return fail(Reason(EEXIST));
-      ArmTemporary(folder.fd, temp_name);
-    }
-    // The name may have changed while the file was written: a rename would replace a link
-    // itself, not what it names, but a link or a folder put there is left alone all the same.
-    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-      return discard(0, NotARegularFile(st.st_mode));
-    }
-    if (::renameat(folder.fd, temp_name.c_str(), folder.fd, name.c_str()) != 0) {
-      const int err = errno;
-      discard(err);
-      return write_in_place(err);
-    }
-    DisarmTemporary();
-  }
-  ::fsync(folder.fd);
-  return true;
+  std::string why;  // empty unless a step refused or failed
+  Target target;
+  const bool written = OpenFolder(path, &target, &why) && OpenExisting(&target, &why) &&
+                       WriteThroughTemporary(target, write, in_place, temporary, &why);
+  if (error != nullptr && !why.empty()) *error = std::move(why);
+  return written;
 }
 
 void ExitOnStopSignals(const char* program) {

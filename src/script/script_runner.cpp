@@ -93,7 +93,7 @@ void ScriptRunner::OnInputPoll() {
       pending_ = Pending::kNone;
       return;
     case Pending::kTyping:
-      if (device_.KeysScheduled() || device_.Millis() < released_ms_) return;
+      if (StillTyping()) return;
       if (device_.KeysWaiting() > 0) return;
       pending_ = Pending::kNone;
       break;
@@ -104,7 +104,7 @@ void ScriptRunner::OnInputPoll() {
     std::optional<ScriptCommand> command = NextCommand();
     const bool typed_at_pace =
         command && command->kind == ScriptCommand::Kind::kKey && pace_ms_ > 0;
-    if (!typed_at_pace && (device_.KeysScheduled() || device_.Millis() < released_ms_)) {
+    if (!typed_at_pace && StillTyping()) {
       held_back_ = std::move(command);
       pending_ = Pending::kTyping;
       break;
@@ -127,6 +127,10 @@ std::optional<ScriptCommand> ScriptRunner::NextCommand() {
   }
   if (next_ < commands_.size()) return commands_[next_++];
   return source_ ? source_() : std::nullopt;
+}
+
+bool ScriptRunner::StillTyping() const {
+  return device_.KeysScheduled() || device_.Millis() < released_ms_;
 }
 
 int64_t ScriptRunner::NextTypingMs() const {

@@ -55,6 +55,8 @@ class ScriptRunner {
   enum class Pending { kNone, kKeyRead, kPolls, kTyping };
   std::optional<ScriptCommand> NextCommand();
   void Execute(const ScriptCommand& command);
+  // Keys are still on the device's clock, or a held key is not yet let go.
+  bool StillTyping() const;
   // When a key typed at the pace or a press is due: now, or the pace after the last one.
   int64_t NextTypingMs() const;
   // The line of the next `tones` command still to come from the script, 0 when none is left.
