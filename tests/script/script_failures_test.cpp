@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "robustness/script_process.h"
 #include "script/script.h"
+#include "support/script_process.h"
 
 namespace {
 

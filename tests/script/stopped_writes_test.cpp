@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "script/atomic_file.h"
-#include "robustness/script_process.h"
+#include "support/script_process.h"
 
 namespace {
 
