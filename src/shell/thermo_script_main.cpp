@@ -10,10 +10,10 @@
 
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
-#include "devices/headless/atomic_file.h"
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/atomic_file.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr const char* kUsage =
 
 int Usage() {
   std::fputs(kUsage, stderr);
-  return headless::kBadScriptExit;
+  return script::kBadScriptExit;
 }
 
 }  // namespace
@@ -69,26 +69,26 @@ int main(int argc, char** argv) {
 
   std::string text;
   std::string error;
-  if (!headless::ReadScriptFile(script_path, &text, &error)) {
+  if (!script::ReadScriptFile(script_path, &text, &error)) {
     std::fprintf(stderr, "thermo-script: %s\n", error.c_str());
-    return headless::kBadScriptExit;
+    return script::kBadScriptExit;
   }
-  headless::ParsedScript script = headless::ParseScript(text);
+  script::ParsedScript script = script::ParseScript(text);
   text = std::string();
   if (!script.ok()) {
     std::fprintf(stderr, "%s\n", script.error.c_str());
-    return headless::kBadScriptExit;
+    return script::kBadScriptExit;
   }
 
   // A file size limit (ulimit -f) then fails a snapshot's write, which is reported, instead of
   // killing the run with a half-written temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
   // Stopped from outside, the run says so and leaves no temporary file behind.
-  headless::ExitOnStopSignals("thermo-script");
+  script::ExitOnStopSignals("thermo-script");
   shell::ApplyDisplayOptions(display);
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
-  headless::ScriptRunner runner(device, std::move(script.commands));
+  script::ScriptRunner runner(device, std::move(script.commands));
   runner.Attach();
   return shell::RunProgram(device);
 }

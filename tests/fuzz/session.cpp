@@ -15,8 +15,9 @@
 #include "shell/main_menu.h"
 #include "ui/button_bar.h"
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/script.h"
+#include "script/script_files.h"
+#include "script/script_runner.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"
@@ -75,7 +76,7 @@ class CheckedDevice : public headless::HeadlessDevice {
 
   // A key command is about to be carried out. The fault is planted when the program takes the
   // key from the buffer: at the first poll or wait that finds the key, once seen there, gone.
-  void KeyDelivered(const headless::ScriptCommand& command) {
+  void KeyDelivered(const script::ScriptCommand& command) {
     if (!plant_.empty() && command.codes == std::vector<int>{kPlantKey}) plant_key_ = kDelivered;
   }
 
@@ -271,7 +272,7 @@ std::string Escaped(const std::string& text) {
 }
 
 // Whether a result is one the parser may give for the text; the reason when not.
-std::string CheckParse(const std::string& text, const headless::ParsedScript& parsed) {
+std::string CheckParse(const std::string& text, const script::ParsedScript& parsed) {
   const long lines = 1 + static_cast<long>(std::count(text.begin(), text.end(), '\n'));
   if (!parsed.ok()) {
     long number = 0;
@@ -283,7 +284,7 @@ std::string CheckParse(const std::string& text, const headless::ParsedScript& pa
     return "";
   }
   int last = 0;
-  for (const headless::ScriptCommand& command : parsed.commands) {
+  for (const script::ScriptCommand& command : parsed.commands) {
     if (command.line < last || command.line < 1 || command.line > lines) {
       return "a command on line " + std::to_string(command.line) + " out of order or range";
     }
@@ -300,7 +301,7 @@ std::string CheckParse(const std::string& text, const headless::ParsedScript& pa
     const std::string text = RandomScriptText(rng, generator);
     WriteAll(plan.record_fd, Escaped(text) + "\n");
     record->lines.fetch_add(1);
-    problem = CheckParse(text, headless::ParseScript(text));
+    problem = CheckParse(text, script::ParseScript(text));
   }
   record->ending = problem.empty() ? Ending::kExit : Ending::kCheckFailed;
   SetMessage(record, problem.empty() ? "" : "the parser gave " + problem);
@@ -324,7 +325,7 @@ void RunSession(const SessionPlan& plan, SharedRecord* record) {
   {
     CheckedDevice device(record, plan.max_virtual_ms_without_poll, plan.plant);
     device.SetMousePresent(plan.mouse);
-    headless::ScriptRunner runner(device, {});
+    script::ScriptRunner runner(device, {});
     runner.Attach();
     InputGenerator generator(plan.seed);
     std::size_t next_line = 0;
@@ -332,19 +333,19 @@ void RunSession(const SessionPlan& plan, SharedRecord* record) {
     const bool generated = plan.lines.empty() && plan.tour.empty();
 
     // A "type" line makes one command per character: the rest wait here for the runner.
-    std::deque<headless::ScriptCommand> queued;
+    std::deque<script::ScriptCommand> queued;
 
-    runner.SetSource([&]() -> std::optional<headless::ScriptCommand> {
+    runner.SetSource([&]() -> std::optional<script::ScriptCommand> {
       if (!queued.empty()) {
-        headless::ScriptCommand command = queued.front();
+        script::ScriptCommand command = queued.front();
         queued.pop_front();
-        if (command.kind == headless::ScriptCommand::Kind::kKey) device.KeyDelivered(command);
+        if (command.kind == script::ScriptCommand::Kind::kKey) device.KeyDelivered(command);
         return command;
       }
       const int screen = CurrentScreen();
       ++record->at_rest[screen];
       CheckAtRest(device, screen);
-      headless::ParsedScript parsed;
+      script::ParsedScript parsed;
       std::string line;
       do {
         if (!plan.tour.empty()) {
@@ -363,25 +364,27 @@ void RunSession(const SessionPlan& plan, SharedRecord* record) {
           line = plan.lines[next_line++];
         } else {
           if (record->lines.load() >= plan.events) {
-            if (!plan.final_snapshot.empty()) device.WriteSnapshotPng(plan.final_snapshot, nullptr);
+            if (!plan.final_snapshot.empty()) {
+              script::WriteSnapshotPng(device.SnapshotRgb(), plan.final_snapshot, nullptr);
+            }
             return std::nullopt;
           }
           line = generator.Next(InputGenerator::ViewOfProgram(screen));
         }
-        parsed = headless::ParseScript(line);
+        parsed = script::ParseScript(line);
         if (!parsed.ok()) {
           throw SessionStop{Ending::kCheckFailed, "bad line '" + line + "': " + parsed.error};
         }
       } while (parsed.commands.empty());  // blank and comment lines of a replay
       WriteAll(plan.record_fd, line + "\n");
       record->lines.fetch_add(1);
-      const headless::ScriptCommand& first = parsed.commands.front();
-      if (first.kind == headless::ScriptCommand::Kind::kHeap) {
+      const script::ScriptCommand& first = parsed.commands.front();
+      if (first.kind == script::ScriptCommand::Kind::kHeap) {
         record->heap_limited =
             first.bytes < static_cast<std::size_t>(std::numeric_limits<int64_t>::max());
       }
       queued.assign(parsed.commands.begin() + 1, parsed.commands.end());
-      if (first.kind == headless::ScriptCommand::Kind::kKey) device.KeyDelivered(first);
+      if (first.kind == script::ScriptCommand::Kind::kKey) device.KeyDelivered(first);
       return first;
     });
 

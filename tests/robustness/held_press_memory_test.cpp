@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "robustness/script_process.h"
 #include "devices/headless/headless_device.h"
+#include "support/script_process.h"
 
 namespace {
 

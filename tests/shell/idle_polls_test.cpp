@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 #include "shell/main_menu.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_buffer.h"
@@ -54,9 +54,9 @@ class RecordingDevice : public headless::HeadlessDevice {
 };
 
 int RunScript(RecordingDevice& device, const std::string& script) {
-  const headless::ParsedScript parsed = headless::ParseScript(script);
+  const script::ParsedScript parsed = script::ParseScript(script);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
-  headless::ScriptRunner runner(device, parsed.commands);
+  script::ScriptRunner runner(device, parsed.commands);
   runner.Attach();
   return shell::RunProgram(device);
 }
@@ -64,7 +64,7 @@ int RunScript(RecordingDevice& device, const std::string& script) {
 // The polls of the script's last `wait N` (the screen as it stood at the end).
 std::vector<int64_t> LastPolls(const std::string& script, int count) {
   RecordingDevice device;
-  EXPECT_EQ(RunScript(device, script), headless::kScriptEndedExit) << script;
+  EXPECT_EQ(RunScript(device, script), script::kScriptEndedExit) << script;
   const auto& all = device.quiet_until;
   const size_t n = std::min(all.size(), static_cast<size_t>(count));
   return std::vector<int64_t>(all.end() - static_cast<std::ptrdiff_t>(n), all.end());

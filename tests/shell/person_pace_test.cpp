@@ -9,8 +9,8 @@
 #include "ui/button_bar.h"
 #include "ui/menu.h"
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 #include "ui/platform/graphics.h"
 
 namespace {
@@ -22,9 +22,9 @@ struct Outcome {
 
 Outcome RunScript(const std::string& text) {
   headless::HeadlessDevice device;
-  const headless::ParsedScript parsed = headless::ParseScript(text);
+  const script::ParsedScript parsed = script::ParseScript(text);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
-  headless::ScriptRunner runner(device, parsed.commands);
+  script::ScriptRunner runner(device, parsed.commands);
   runner.Attach();
   Outcome outcome;
   outcome.exit_code = shell::RunProgram(device);
@@ -56,7 +56,7 @@ TEST(TypedAhead, ActivityPathsTypedAtAPersonsPaceArriveWhereTheyLead) {
     for (int pace_ms : {1, 60, 100, 150}) {
       const Outcome typed = RunScript("pace " + std::to_string(pace_ms) + "\ntype " + path +
                                       "\npace 0\nwait 5\n");
-      EXPECT_EQ(typed.exit_code, headless::kScriptEndedExit);
+      EXPECT_EQ(typed.exit_code, script::kScriptEndedExit);
       EXPECT_TRUE(SameHeadingAndBar(typed, expected))
           << path << " typed " << pace_ms << " ms apart";
     }
@@ -87,7 +87,7 @@ TEST(HeldKeys, AKeyHeldAcrossAChangeOfScreenActsOnceAndRepeatsWithinOne) {
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunScript(c.script);
-    EXPECT_EQ(outcome.exit_code, headless::kScriptEndedExit) << c.what;
+    EXPECT_EQ(outcome.exit_code, script::kScriptEndedExit) << c.what;
     EXPECT_EQ(ui::MenuTitle, c.title) << c.what;
     EXPECT_EQ(ui::MenuChoice, c.focus) << c.what;
     EXPECT_EQ(PixelOf(outcome, ui::MenuRect[c.focus].Left + 20, ui::MenuRect[c.focus].Top), 12)

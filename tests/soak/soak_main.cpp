@@ -32,8 +32,8 @@
 #include "shell/menu_tree.h"
 #include "ui/menu.h"
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
-#include "devices/headless/script_runner.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 #include "ui/platform/memory_blocks.h"
 
 // --- The heap tally ---
@@ -310,10 +310,10 @@ int main(int argc, char** argv) {
   std::size_t next_line = 0;
   std::size_t next_trip = 0;
   std::size_t current_run = 0;
-  std::deque<headless::ScriptCommand> queued;
+  std::deque<script::ScriptCommand> queued;
 
   headless::HeadlessDevice device;
-  headless::ScriptRunner runner(device, {});
+  script::ScriptRunner runner(device, {});
   runner.Attach();
 
   auto end_of_trip = [&](std::size_t index) {
@@ -354,11 +354,11 @@ int main(int argc, char** argv) {
     }
   };
 
-  runner.SetSource([&]() -> std::optional<headless::ScriptCommand> {
+  runner.SetSource([&]() -> std::optional<script::ScriptCommand> {
     // The test bed logs every tone; emptied as the soak goes, the log stays small.
     device.ClearTones();
     if (!queued.empty()) {
-      headless::ScriptCommand command = queued.front();
+      script::ScriptCommand command = queued.front();
       queued.pop_front();
       return command;
     }
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
       if (next_trip == plan.size()) {
         // Done: Esc leaves the program from the main menu.
         ++next_trip;
-        return headless::ParseScript("key Esc").commands.front();
+        return script::ParseScript("key Esc").commands.front();
       }
       const Trip& trip = plan[next_trip++];
       if (options.plant == "heap" && trip.kind == kFluid) planted_leak = new char[24];
@@ -405,7 +405,7 @@ int main(int argc, char** argv) {
       lines.assign(trip_lines.begin(), trip_lines.end());
       next_line = 0;
     }
-    headless::ParsedScript parsed = headless::ParseScript(lines[next_line++]);
+    script::ParsedScript parsed = script::ParseScript(lines[next_line++]);
     if (!parsed.ok() || parsed.commands.empty()) {
       failure = "bad soak line: " + parsed.error;
       return std::nullopt;

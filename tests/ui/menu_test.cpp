@@ -2,6 +2,7 @@
 // with and without reduced motion.
 #include <gtest/gtest.h>
 
+#include "script/script_files.h"
 #include "shell/main_menu.h"
 #include "support/screen_fixture.h"
 #include "ui/arrows.h"
@@ -364,7 +365,7 @@ TEST(ReducedMotion, TonesPlayAtTheirTimes) {
     driver.Type("115").Key(keys::kEnter).Key('1').Key(keys::kEnter);
     driver.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);
     driver.Run();
-    tones[reduced] = driver.device.TonesText();
+    tones[reduced] = script::ToneLogText(driver.device.Tones(), driver.device.Millis());
   }
   EXPECT_NE(tones[0].find('\n'), std::string::npos) << tones[0];
   EXPECT_EQ(tones[0], tones[1]);

@@ -1,12 +1,7 @@
 #include "devices/headless/headless_device.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 
-#include "devices/headless/atomic_file.h"
 #include "devices/palette_conversion.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
@@ -113,56 +108,6 @@ std::vector<uint8_t> HeadlessDevice::SnapshotRgb() const {
     }
   }
   return rgb;
-}
-
-bool HeadlessDevice::WriteSnapshotPng(const std::string& path, std::string* error,
-                                      std::string* in_place) const {
-  std::vector<uint8_t> rgb = SnapshotRgb();
-  if (rgb.empty()) {
-    rgb.assign(static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight * 3, 0);
-  }
-  return WriteFileAtomically(
-      path,
-      [&](std::FILE* file) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = platform::kScreenWidth;
-        image.height = platform::kScreenHeight;
-        image.format = PNG_FORMAT_RGB;
-        const bool ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-        png_image_free(&image);
-        return ok;
-      },
-      error, in_place);
-}
-
-bool HeadlessDevice::WriteToneLog(const std::string& path, std::string* error,
-                                  std::string* in_place) const {
-  const int64_t now_ms = clock_us_ / kUsPerMs;
-  return WriteFileAtomically(
-      path,
-      [&](std::FILE* file) {
-        for (const ToneRecord& tone : tones_) {
-          const int64_t duration =
-              tone.duration_ms >= 0 ? tone.duration_ms : now_ms - tone.start_ms;
-          if (std::fprintf(file, "%lld %d %lld\n", static_cast<long long>(tone.start_ms),
-                           tone.freq_hz, static_cast<long long>(duration)) < 0) {
-            return false;
-          }
-        }
-        return true;
-      },
-      error, in_place);
-}
-
-std::string HeadlessDevice::TonesText() const {
-  std::ostringstream out;
-  for (const ToneRecord& tone : tones_) {
-    const int64_t duration =
-        tone.duration_ms >= 0 ? tone.duration_ms : clock_us_ / kUsPerMs - tone.start_ms;
-    out << tone.start_ms << ' ' << tone.freq_hz << ' ' << duration << '\n';
-  }
-  return out.str();
 }
 
 bool HeadlessDevice::OpenDisplay(const platform::Frame* frame) {

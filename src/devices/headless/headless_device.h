@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "ui/platform/device.h"
@@ -86,15 +85,6 @@ class HeadlessDevice : public platform::Device {
   // The screen in displayed colours, 640x480x3 bytes, converted like every device's picture
   // (palette_conversion.h), without the pointer; an empty vector before the display opens.
   std::vector<uint8_t> SnapshotRgb() const;
-  // Write SnapshotRgb as an RGB PNG, and the tone log as "start_ms frequency_hz duration_ms"
-  // lines; false (with a reason) when the file cannot be written. The file is replaced only once
-  // it is complete, so a failure leaves what was there; where its folder does not allow that,
-  // it is written in place and `in_place` receives why (see atomic_file.h).
-  bool WriteSnapshotPng(const std::string& path, std::string* error,
-                        std::string* in_place = nullptr) const;
-  bool WriteToneLog(const std::string& path, std::string* error,
-                    std::string* in_place = nullptr) const;
-  std::string TonesText() const;
 
   // --- Device ---
   bool OpenDisplay(const platform::Frame* frame) override;

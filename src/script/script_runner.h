@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "devices/headless/headless_device.h"
-#include "devices/headless/script.h"
+#include "script/script.h"
 
-namespace headless {
+namespace script {
 
 // Exit code when the script ends before the program does, and for a bad script.
 inline constexpr int kScriptEndedExit = 3;
@@ -32,7 +32,7 @@ inline constexpr int kBadScriptExit = 2;
 
 class ScriptRunner {
  public:
-  ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands);
+  ScriptRunner(headless::HeadlessDevice& device, std::vector<ScriptCommand> commands);
   // Installs the runner as the device's input hook.
   void Attach();
   // Asked for one more command each time the list is used up, at the input poll where that
@@ -55,6 +55,8 @@ class ScriptRunner {
   enum class Pending { kNone, kKeyRead, kPolls, kTyping };
   std::optional<ScriptCommand> NextCommand();
   void Execute(const ScriptCommand& command);
+  // Keys are still on the device's clock, or a held key is not yet let go.
+  bool StillTyping() const;
   // When a key typed at the pace or a press is due: now, or the pace after the last one.
   int64_t NextTypingMs() const;
   // The line of the next `tones` command still to come from the script, 0 when none is left.
@@ -67,7 +69,7 @@ class ScriptRunner {
   void ReportWrite(const ScriptCommand& command, const char* what, bool written,
                    const std::string& error, const std::string& in_place);
 
-  HeadlessDevice& device_;
+  headless::HeadlessDevice& device_;
   std::vector<ScriptCommand> commands_;
   Source source_;
   std::size_t next_ = 0;
@@ -84,4 +86,4 @@ class ScriptRunner {
   std::set<std::string> written_in_place_;  // the file names already said to be written in place
 };
 
-}  // namespace headless
+}  // namespace script

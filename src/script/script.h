@@ -12,7 +12,7 @@
 
 #include "ui/platform/time_of_day.h"
 
-namespace headless {
+namespace script {
 
 struct ScriptCommand {
   enum class Kind {
@@ -58,4 +58,4 @@ std::string Printable(std::string_view text);
 // The bytes of a key name ("a", "Enter", "F1", "Ctrl+S", ...); empty when the name is unknown.
 std::vector<int> KeyCodesFromName(std::string_view name);
 
-}  // namespace headless
+}  // namespace script

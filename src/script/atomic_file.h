@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace headless {
+namespace script {
 
 // Where the bytes go before they take the target's place. kUnnamed is an unnamed file in the
 // target's folder (Linux O_TMPFILE), which a killed process cannot leave behind; where the
@@ -46,4 +46,4 @@ std::string NotARegularFile(unsigned mode);
 // `program` must stay valid for the life of the process.
 void ExitOnStopSignals(const char* program);
 
-}  // namespace headless
+}  // namespace script

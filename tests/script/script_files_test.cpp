@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "robustness/script_process.h"
+#include "support/script_process.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <thread>
 
-#include "devices/headless/atomic_file.h"
-#include "robustness/script_process.h"
+#include "script/atomic_file.h"
+#include "support/script_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headless::Temporary;
+using script::Temporary;
 using script_process::RunLimits;
 using script_process::RunResult;
 using StoppedWrites = script_process::ScriptProcessTest;
@@ -136,9 +136,9 @@ Stopped WriteAndStop(const std::string& path, Temporary temporary, int signal_nu
     sigemptyset(&held);
     sigaddset(&held, signal_number);
     ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
-    headless::ExitOnStopSignals("writer");
+    script::ExitOnStopSignals("writer");
     std::string error;
-    const bool ok = headless::WriteFileAtomically(
+    const bool ok = script::WriteFileAtomically(
         path,
         [&](std::FILE* file) {
           for (int i = 0; i < 1000; ++i) {
@@ -211,7 +211,7 @@ TEST_F(StoppedWrites, ANamedTemporaryReplacesOrLeavesTheTargetAlone) {
     auto write_new = [](std::FILE* file) { return std::fputs("new\n", file) >= 0; };
     std::string error;
     for (const char* name : {"kept", "made"}) {
-      EXPECT_TRUE(headless::WriteFileAtomically(Path(name), write_new, &error, nullptr, temporary))
+      EXPECT_TRUE(script::WriteFileAtomically(Path(name), write_new, &error, nullptr, temporary))
           << error;
       EXPECT_EQ(Read(name), "new\n");
     }
@@ -226,7 +226,7 @@ TEST_F(StoppedWrites, ANamedTemporaryReplacesOrLeavesTheTargetAlone) {
       return false;
     };
     EXPECT_FALSE(
-        headless::WriteFileAtomically(Path("kept"), write_half, &error, nullptr, temporary));
+        script::WriteFileAtomically(Path("kept"), write_half, &error, nullptr, temporary));
     EXPECT_EQ(Read("kept"), "new\n");
     EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "made"}));
   }

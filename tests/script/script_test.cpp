@@ -1,13 +1,13 @@
 // The thermo-script language: key names, good commands and every kind of bad line.
 #include <gtest/gtest.h>
 
-#include "devices/headless/script.h"
+#include "script/script.h"
 
 namespace {
 
-using headless::KeyCodesFromName;
-using headless::ParseScript;
-using Kind = headless::ScriptCommand::Kind;
+using script::KeyCodesFromName;
+using script::ParseScript;
+using Kind = script::ScriptCommand::Kind;
 
 TEST(ScriptKeys, NamesBecomeDosCodes) {
   const std::pair<const char*, std::vector<int>> cases[] = {

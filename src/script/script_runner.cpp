@@ -1,17 +1,17 @@
-#include "devices/headless/script_runner.h"
+#include "script/script_runner.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "devices/headless/atomic_file.h"
+#include "script/script_files.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/screen_description.h"
 
-namespace headless {
+namespace script {
 
-ScriptRunner::ScriptRunner(HeadlessDevice& device, std::vector<ScriptCommand> commands)
+ScriptRunner::ScriptRunner(headless::HeadlessDevice& device, std::vector<ScriptCommand> commands)
     : device_(device), commands_(std::move(commands)) {
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     if (commands_[i].kind == ScriptCommand::Kind::kTones) tones_end_ = i + 1;
@@ -75,7 +75,7 @@ void ScriptRunner::OnInputPoll() {
   if (device_.ToneLogFull()) {
     if (const int tones_line = NextTonesLine(); tones_line != 0) {
       Fail(active_line_, "the run played more than " +
-                             std::to_string(HeadlessDevice::kToneLogLimit) +
+                             std::to_string(headless::HeadlessDevice::kToneLogLimit) +
                              " tones, the most it may keep for the tone log of line " +
                              std::to_string(tones_line));
     }
@@ -95,7 +95,7 @@ void ScriptRunner::OnInputPoll() {
       pending_ = Pending::kNone;
       return;
     case Pending::kTyping:
-      if (device_.KeysScheduled() || device_.Millis() < released_ms_) return;
+      if (StillTyping()) return;
       if (platform::Keys().Waiting()) return;
       pending_ = Pending::kNone;
       break;
@@ -106,7 +106,7 @@ void ScriptRunner::OnInputPoll() {
     std::optional<ScriptCommand> command = NextCommand();
     const bool typed_at_pace =
         command && command->kind == ScriptCommand::Kind::kKey && pace_ms_ > 0;
-    if (!typed_at_pace && (device_.KeysScheduled() || device_.Millis() < released_ms_)) {
+    if (!typed_at_pace && StillTyping()) {
       held_back_ = std::move(command);
       pending_ = Pending::kTyping;
       break;
@@ -129,6 +129,10 @@ std::optional<ScriptCommand> ScriptRunner::NextCommand() {
   }
   if (next_ < commands_.size()) return commands_[next_++];
   return source_ ? source_() : std::nullopt;
+}
+
+bool ScriptRunner::StillTyping() const {
+  return device_.KeysScheduled() || device_.Millis() < released_ms_;
 }
 
 int64_t ScriptRunner::NextTypingMs() const {
@@ -186,34 +190,30 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       break;
     case Kind::kSnap: {
       std::string error, in_place;
-      const bool written = device_.WriteSnapshotPng(command.path, &error, &in_place);
+      const bool written = WriteSnapshotPng(device_.SnapshotRgb(), command.path, &error, &in_place);
       ReportWrite(command, "snapshot", written, error, in_place);
       break;
     }
     case Kind::kTexts: {
-      const std::string lines = platform::description::DescriptionLines();
       std::string error, in_place;
-      const bool written = WriteFileAtomically(
-          command.path,
-          [&](std::FILE* file) {
-            return std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-          },
-          &error, &in_place);
+      const bool written = WriteTextFile(platform::description::DescriptionLines(), command.path,
+                                         &error, &in_place);
       ReportWrite(command, "the screen's texts", written, error, in_place);
       break;
     }
     case Kind::kTones: {
       if (device_.ToneLogFull()) {
         Fail(command.line, "the run played more than " +
-                               std::to_string(HeadlessDevice::kToneLogLimit) +
+                               std::to_string(headless::HeadlessDevice::kToneLogLimit) +
                                " tones, the most it may keep for this tone log");
       }
       std::string error, in_place;
-      const bool written = device_.WriteToneLog(command.path, &error, &in_place);
+      const bool written =
+          WriteToneLog(device_.Tones(), device_.Millis(), command.path, &error, &in_place);
       ReportWrite(command, "tone log", written, error, in_place);
       break;
     }
   }
 }
 
-}  // namespace headless
+}  // namespace script

@@ -1,4 +1,4 @@
-#include "devices/headless/script.h"
+#include "script/script.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,11 +12,11 @@
 #include <limits>
 #include <optional>
 
-#include "devices/headless/atomic_file.h"
+#include "script/atomic_file.h"
 #include "ui/platform/frame.h"
 #include "ui/platform/key_codes.h"
 
-namespace headless {
+namespace script {
 
 namespace {
 
@@ -387,4 +387,4 @@ ParsedScript ParseScript(std::string_view text) {
   return script;
 }
 
-}  // namespace headless
+}  // namespace script

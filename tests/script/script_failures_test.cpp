@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "robustness/script_process.h"
-#include "devices/headless/script.h"
+#include "script/script.h"
+#include "support/script_process.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(ScriptFailures, EveryBadLineIsReportedWithItsNumberAndNothingRuns) {
            "'... (5001 bytes)"},
   };
   for (const auto& [line, reason] : cases) {
-    SCOPED_TRACE(headless::Quoted(line));
+    SCOPED_TRACE(script::Quoted(line));
     // Line 4, after a snapshot, a comment and a blank line; good lines follow it.
     const RunResult r = Run(std::string(kBefore) + line + "\nkey Esc\n");
     EXPECT_EQ(r.exit_code, 2);
@@ -134,9 +134,9 @@ TEST_F(ScriptFailures, LineNumbersCountEveryLineOfAnyEnding) {
 }
 
 TEST_F(ScriptFailures, AScriptFileMustBeARegularFileOfBoundedSize) {
-  const std::string limit = std::to_string(headless::kMaxScriptBytes);
+  const std::string limit = std::to_string(script::kMaxScriptBytes);
   Write("huge.txt", "type " + std::string(10 << 20, 'a') + "\n");
-  Write("just_over.txt", std::string(headless::kMaxScriptBytes - 6, '#') + "\nkey E\n");
+  Write("just_over.txt", std::string(script::kMaxScriptBytes - 6, '#') + "\nkey E\n");
   fs::create_directory(Path("folder"));
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
@@ -159,7 +159,7 @@ TEST_F(ScriptFailures, AScriptFileMustBeARegularFileOfBoundedSize) {
     EXPECT_EQ(r.out, "");
   }
   // A script of exactly the limit runs.
-  Write("at_limit.txt", std::string(headless::kMaxScriptBytes - 9, '#') + "\nkey Esc\n");
+  Write("at_limit.txt", std::string(script::kMaxScriptBytes - 9, '#') + "\nkey Esc\n");
   const RunResult r = RunArgs({"at_limit.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
 }
@@ -171,7 +171,7 @@ TEST_F(ScriptFailures, TheLargestScriptRunsInBoundedMemory) {
     SCOPED_TRACE(pace);
     const std::string head = pace + "type ";
     Write("largest.txt",
-          head + std::string(headless::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
+          head + std::string(script::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
     const RunResult r = RunArgs({"largest.txt"}, {.timeout_s = 300});
     EXPECT_EQ(r.exit_code, 3) << r.err;
     EXPECT_LT(r.peak_rss_kb, 100 * 1024);
@@ -188,7 +188,7 @@ TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {
   };
   for (const char* command : {"snap", "tones"}) {
     for (const auto& [file, reason] : cases) {
-      SCOPED_TRACE(std::string(command) + " " + headless::Quoted(file));
+      SCOPED_TRACE(std::string(command) + " " + script::Quoted(file));
       fs::remove(Path("before.png"));
       const RunResult r =
           Run(std::string(kBefore) + "key Down\n" + command + " " + file + "\nkey Esc\n");
