@@ -12,8 +12,8 @@ build_dir=${THERMO_BUILD_DIR:-build}
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
                 hershey-fonts-data)
 # The tests also drive the real window under Xvfb (and openbox, a window manager that draws
-# frames) and the web page in headless Chromium.
-test_packages=(xvfb xauth xdotool openbox imagemagick emscripten node-acorn chromium)
+# frames) and the web page in headless Chromium, and check the C++ files with clang-format.
+test_packages=(xvfb xauth xdotool openbox imagemagick emscripten node-acorn chromium clang-format)
 # The Debian package (dependencies computed by dpkg-shlibdeps), and its checks in the tests.
 package_packages=(dpkg-dev file)
 test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian man-db)
