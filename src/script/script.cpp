@@ -182,7 +182,7 @@ std::vector<int> KeyCodesFromName(std::string_view name) {
       return {key.code};
     }
   }
-  if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
+  if (!name.empty() && (name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
     if (auto n = ParseInteger(name.substr(1), 1, 10)) {
       return {keys::kExtended, keys::kF1 + static_cast<int>(*n) - 1};
     }

@@ -1,7 +1,7 @@
-// Sanitizer settings of the instrumented programs (thermo-fuzz, thermo-script-asan): a report ends
-// the process with its own exit code, so that it can never pass for one of the program's codes
-// (0, 1, 2, 3), and comes with a stack. The environment's ASAN_OPTIONS and UBSAN_OPTIONS still
-// override these.
+// Sanitizer settings of the instrumented programs (thermo-fuzz, thermo-script-asan, the sanitized
+// copies of the unit suites in tests/sanitized): a report ends the process with its own exit
+// code, so that it can never pass for one of the program's codes (0, 1, 2, 3), and comes with a
+// stack. The environment's ASAN_OPTIONS and UBSAN_OPTIONS still override these.
 
 extern "C" const char* __asan_default_options() {
   return "exitcode=86:detect_leaks=1:handle_abort=1:allocator_may_return_null=0:"

@@ -11,6 +11,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "support/script_process.h"
+#include "support/sanitizers.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ TEST_P(HeldPress, ReachesTheMassLimitAndSweepsAtEveryReport) {
 }
 
 TEST_P(HeldPress, ForALongTimeRunsInFlatMemory) {
+  // Its memory is all it checks, and the run takes some two minutes instrumented.
+  if (testing_support::kUnderSanitizer) GTEST_SKIP() << testing_support::kMemoryNotMeasured;
   const RunResult r = Run(Press(3'000'000), {}, {.timeout_s = 900});
   EXPECT_EQ(r.exit_code, 3) << r.err;
   EXPECT_LT(r.peak_rss_kb, kPeakRssLimitKb);
@@ -56,8 +59,9 @@ TEST_P(HeldPress, ThatWouldOverflowATonesLineStopsNamingBothLines) {
   EXPECT_EQ(r.err, "line 5: the run played more than " +
                        std::to_string(headless::HeadlessDevice::kToneLogLimit) +
                        " tones, the most it may keep for the tone log of line 7\n");
-  EXPECT_LT(r.peak_rss_kb, kPeakRssLimitKb);
   EXPECT_EQ(Entries(), std::set<std::string>{"script.txt"});
+  if (testing_support::kUnderSanitizer) GTEST_SKIP() << testing_support::kMemoryNotMeasured;
+  EXPECT_LT(r.peak_rss_kb, kPeakRssLimitKb);
 }
 
 // The device's side: not kept, or full, the log still ends with the latest tone, so whether a

@@ -15,6 +15,7 @@
 
 #include "script/script.h"
 #include "support/script_process.h"
+#include "support/sanitizers.h"
 
 namespace {
 
@@ -174,8 +175,11 @@ TEST_F(ScriptFailures, TheLargestScriptRunsInBoundedMemory) {
           head + std::string(script::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
     const RunResult r = RunArgs({"largest.txt"}, {.timeout_s = 300});
     EXPECT_EQ(r.exit_code, 3) << r.err;
-    EXPECT_LT(r.peak_rss_kb, 100 * 1024);
+    if (!testing_support::kUnderSanitizer) {
+      EXPECT_LT(r.peak_rss_kb, 100 * 1024);
+    }
   }
+  if (testing_support::kUnderSanitizer) GTEST_SKIP() << testing_support::kMemoryNotMeasured;
 }
 
 TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {

@@ -97,6 +97,10 @@ void SpeakerAudio::StartBackground(Task task) {
   busy_.store(true);
   background_ = std::thread([this, task] {
     task();
+    // SDL keeps per-thread data (its error message, at least) for every thread that calls it,
+    // and frees it by itself only on the threads it started: this one's would be left behind
+    // once for every opening or closing of the output.
+    SDL_TLSCleanup();
     busy_.store(false);
   });
 }
