@@ -41,7 +41,8 @@ PicturePlace PlacePicture(int area_w, int area_h, int least_multiple) {
   if (area_w <= 0 || area_h <= 0) return fit;
   const int multiple = std::min(area_w / kW, area_h / kH);
   if (multiple < std::max(least_multiple, 1) ||
-      static_cast<int64_t>(multiple) * kH * 100 < static_cast<int64_t>(kWholeMultipleShare) * fit.h) {
+      static_cast<int64_t>(multiple) * kH * 100 <
+          static_cast<int64_t>(kWholeMultipleShare) * fit.h) {
     return fit;
   }
   return PicturePlace{(area_w - multiple * kW) / 2, (area_h - multiple * kH) / 2, multiple * kW,

@@ -98,18 +98,26 @@ void ConvertRowRepeated(const uint8_t* indices, const PaletteWords& words, int c
 #if THERMO_BYTE_SHUFFLE
   if (kHaveShuffle) {
     switch (copies) {
-      case 1: return ConvertRowShuffled<1>(indices, words, out);
-      case 2: return ConvertRowShuffled<2>(indices, words, out);
-      case 3: return ConvertRowShuffled<3>(indices, words, out);
-      default: return ConvertRowShuffled<4>(indices, words, out);
+      case 1:
+        return ConvertRowShuffled<1>(indices, words, out);
+      case 2:
+        return ConvertRowShuffled<2>(indices, words, out);
+      case 3:
+        return ConvertRowShuffled<3>(indices, words, out);
+      default:
+        return ConvertRowShuffled<4>(indices, words, out);
     }
   }
 #endif
   switch (copies) {
-    case 1: return ConvertRowPlain<1>(indices, words, out);
-    case 2: return ConvertRowPlain<2>(indices, words, out);
-    case 3: return ConvertRowPlain<3>(indices, words, out);
-    default: return ConvertRowPlain<4>(indices, words, out);
+    case 1:
+      return ConvertRowPlain<1>(indices, words, out);
+    case 2:
+      return ConvertRowPlain<2>(indices, words, out);
+    case 3:
+      return ConvertRowPlain<3>(indices, words, out);
+    default:
+      return ConvertRowPlain<4>(indices, words, out);
   }
 }
 

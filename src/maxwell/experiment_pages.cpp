@@ -6,9 +6,9 @@
 #include "maxwell/speed_histogram.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
@@ -82,8 +82,7 @@ IntroChoice ShowMaxwellIntro() {
   }
   DrawMassLine();
 
-  ui::ShowButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton,
-                    3);
+  ui::ShowButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton, 3);
   for (;;) {
     platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {

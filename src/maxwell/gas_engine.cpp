@@ -407,8 +407,8 @@ void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, 
 // The heavy molecule's velocity is the one set on whole units: the light one's then changes in
 // steps of M units, so at mass 200 a single collision can miss the right energy by a good part of
 // a molecule's energy; the balance gives that back in the next heavy-light collisions.
-void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b,
-                       const Contact& contact, int64_t mass, int64_t& balance) {
+void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b, const Contact& contact,
+                       int64_t mass, int64_t& balance) {
   RespondPair(heavy, a, mass, light, b, 1, contact, balance);
   heavy.HoldOff[a] = kHeavyHitHoldOff;
   light.HoldOff[b] = kLightHitHoldOff;

@@ -151,8 +151,8 @@ Velocity ScaleForBalance(Velocity reflected, Velocity u, double energy_per_unit,
 // velocity. What that still changes in the pair's energy goes into `balance`.
 void RespondEqualMasses(MoleculeSet& set, int a, int b, const Contact& contact, int64_t mass,
                         int64_t& balance, int16_t hold_off);
-void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b,
-                       const Contact& contact, int64_t mass, int64_t& balance);
+void RespondHeavyLight(MoleculeSet& heavy, int a, MoleculeSet& light, int b, const Contact& contact,
+                       int64_t mass, int64_t& balance);
 // The pair loops of a step.
 void CollideHeavyHeavy();
 void CollideHeavyLight();

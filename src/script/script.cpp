@@ -34,19 +34,25 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", false, keys::kEnter},  {"Esc", false, keys::kEscape},
-    {"Space", false, keys::kSpace},  {"Tab", false, keys::kTab},
+    {"Enter", false, keys::kEnter},
+    {"Esc", false, keys::kEscape},
+    {"Space", false, keys::kSpace},
+    {"Tab", false, keys::kTab},
     {"Backspace", false, keys::kBackspace},
-    {"Up", true, keys::kUp},         {"Down", true, keys::kDown},
-    {"Left", true, keys::kLeft},     {"Right", true, keys::kRight},
-    {"PgUp", true, keys::kPgUp},     {"PgDn", true, keys::kPgDn},
-    {"Home", true, keys::kHome},     {"End", true, keys::kEnd},
-    {"Ins", true, keys::kIns},       {"Del", true, keys::kDel},
+    {"Up", true, keys::kUp},
+    {"Down", true, keys::kDown},
+    {"Left", true, keys::kLeft},
+    {"Right", true, keys::kRight},
+    {"PgUp", true, keys::kPgUp},
+    {"PgDn", true, keys::kPgDn},
+    {"Home", true, keys::kHome},
+    {"End", true, keys::kEnd},
+    {"Ins", true, keys::kIns},
+    {"Del", true, keys::kDel},
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -199,8 +205,8 @@ namespace {
 // One script line as the verbs read it.
 struct ScriptLine {
   int number = 0;
-  std::string_view raw;    // as written, without its line end
-  std::string_view text;   // without the blanks around it
+  std::string_view raw;                 // as written, without its line end
+  std::string_view text;                // without the blanks around it
   std::vector<std::string_view> words;  // words[0] is the verb
   std::size_t argc() const { return words.size() - 1; }
   ScriptCommand Command(Kind kind) const {
@@ -344,10 +350,10 @@ struct Verb {
 };
 
 constexpr Verb kVerbs[] = {
-    {"key", ParseKeyLine},       {"type", ParseTypeLine},   {"mouse", ParsePointerLine},
-    {"click", ParsePointerLine}, {"wait", ParseWaitLine},   {"time", ParseTimeLine},
-    {"heap", ParseHeapLine},     {"pace", ParsePaceLine},   {"hold", ParseHoldLine},
-    {"snap", ParseFileLine},     {"tones", ParseFileLine},  {"texts", ParseFileLine},
+    {"key", ParseKeyLine},       {"type", ParseTypeLine},  {"mouse", ParsePointerLine},
+    {"click", ParsePointerLine}, {"wait", ParseWaitLine},  {"time", ParseTimeLine},
+    {"heap", ParseHeapLine},     {"pace", ParsePaceLine},  {"hold", ParseHoldLine},
+    {"snap", ParseFileLine},     {"tones", ParseFileLine}, {"texts", ParseFileLine},
 };
 
 }  // namespace

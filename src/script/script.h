@@ -16,11 +16,21 @@ namespace script {
 
 struct ScriptCommand {
   enum class Kind {
-    kKey, kMouse, kClick, kWait, kTime, kHeap, kSnap, kTones, kTexts, kPace, kHold
+    kKey,
+    kMouse,
+    kClick,
+    kWait,
+    kTime,
+    kHeap,
+    kSnap,
+    kTones,
+    kTexts,
+    kPace,
+    kHold
   };
   Kind kind = Kind::kKey;
   int line = 0;
-  std::vector<int> codes;  // kKey, kHold: the bytes of one key (two for an extended key)
+  std::vector<int> codes;         // kKey, kHold: the bytes of one key (two for an extended key)
   int x = 0, y = 0, buttons = 0;  // kMouse, kClick
   int64_t polls = 1;              // kWait
   platform::TimeOfDay time;       // kTime

@@ -47,9 +47,7 @@ int ScriptRunner::NextTonesLine() {
   return tones_cursor_ < tones_end_ ? commands_[tones_cursor_].line : 0;
 }
 
-void ScriptRunner::UpdateToneKeeping() {
-  device_.KeepToneLog(source_ || NextTonesLine() != 0);
-}
+void ScriptRunner::UpdateToneKeeping() { device_.KeepToneLog(source_ || NextTonesLine() != 0); }
 
 void ScriptRunner::Fail(int line, const std::string& reason) {
   std::fprintf(stderr, "line %d: %s\n", line, reason.c_str());
@@ -63,10 +61,9 @@ void ScriptRunner::ReportWrite(const ScriptCommand& command, const char* what, b
                            Quoted(command.path, kEchoedPathBytes) + ": " + Printable(error));
   }
   if (in_place.empty() || !written_in_place_.insert(command.path).second) return;
-  std::fprintf(stderr,
-               "line %d: writing %s in place: its folder does not allow replacing it (%s)\n",
-               command.line, Quoted(command.path, kEchoedPathBytes).c_str(),
-               Printable(in_place).c_str());
+  std::fprintf(
+      stderr, "line %d: writing %s in place: its folder does not allow replacing it (%s)\n",
+      command.line, Quoted(command.path, kEchoedPathBytes).c_str(), Printable(in_place).c_str());
 }
 
 void ScriptRunner::OnInputPoll() {
@@ -196,8 +193,8 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     }
     case Kind::kTexts: {
       std::string error, in_place;
-      const bool written = WriteTextFile(platform::description::DescriptionLines(), command.path,
-                                         &error, &in_place);
+      const bool written =
+          WriteTextFile(platform::description::DescriptionLines(), command.path, &error, &in_place);
       ReportWrite(command, "the screen's texts", written, error, in_place);
       break;
     }

@@ -75,14 +75,14 @@ class ScriptRunner {
   std::size_t next_ = 0;
   std::size_t tones_end_ = 0;     // one past the last `tones` line of commands_
   std::size_t tones_cursor_ = 0;  // where NextTonesLine last found one (it only moves on)
-  int active_line_ = 0;        // the line being carried out, for messages
+  int active_line_ = 0;           // the line being carried out, for messages
   Pending pending_ = Pending::kNone;
   int64_t polls_left_ = 0;
   // A command taken from the list or the source that has to wait for the typing to finish.
   std::optional<ScriptCommand> held_back_;
-  int64_t pace_ms_ = 0;         // 0: a key when the buffer is empty at a poll
-  int64_t last_typed_ms_ = 0;   // when the last key on the clock arrives (or a hold ends)
-  int64_t released_ms_ = 0;     // when the last held key is let go
+  int64_t pace_ms_ = 0;        // 0: a key when the buffer is empty at a poll
+  int64_t last_typed_ms_ = 0;  // when the last key on the clock arrives (or a hold ends)
+  int64_t released_ms_ = 0;    // when the last held key is let go
   std::set<std::string> written_in_place_;  // the file names already said to be written in place
 };
 

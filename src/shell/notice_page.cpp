@@ -1,9 +1,9 @@
 #include "shell/notice_page.h"
 
 #include "ui/draw_helpers.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "ui/types.h"

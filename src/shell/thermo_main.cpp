@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "devices/sdl/sdl_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
-#include "devices/sdl/sdl_device.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/display_options.h"
-#include "shell/main_menu.h"
 #include "devices/headless/headless_device.h"
 #include "script/atomic_file.h"
 #include "script/script.h"
 #include "script/script_runner.h"
+#include "shell/display_options.h"
+#include "shell/main_menu.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"

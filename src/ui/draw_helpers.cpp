@@ -1,7 +1,7 @@
 #include "ui/draw_helpers.h"
 
-#include "ui/platform/mouse.h"
 #include "ui/platform/ink_trace.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 

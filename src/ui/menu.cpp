@@ -5,10 +5,10 @@
 
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
@@ -53,8 +53,7 @@ void ShowItemLook(int line, bool chosen) {
     DrawItemLook(ShownChoice, MenuStyle.ChosenFill, MenuStyle.ChosenFrame, MenuStyle.ChosenText,
                  true);
   } else {
-    DrawItemLook(ShownChoice, MenuStyle.FocusFill, MenuStyle.FocusFrame, MenuStyle.FocusText,
-                 true);
+    DrawItemLook(ShownChoice, MenuStyle.FocusFill, MenuStyle.FocusFrame, MenuStyle.FocusText, true);
   }
   if (MousePresent) ShowMouse();
   ClickTone();

@@ -18,7 +18,7 @@ inline TextLines MenuItem;
 inline int MenuCount = 1;   // lines in use, 1..10; the last one leaves the menu
 inline int MenuChoice = 1;  // line holding the focus
 inline std::string MenuTitle;
-inline int ShownChoice = 1;  // line drawn in a highlight look
+inline int ShownChoice = 1;                                // line drawn in a highlight look
 inline std::array<BoxRect, kMaxMenuLines + 1> MenuRect{};  // [1..MenuCount]
 // Colours, font and pattern of the boxes; start-up fills the colours and the pattern, the main
 // menu's line setter the font and size.

@@ -1,8 +1,8 @@
 #include "ui/screen.h"
 
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"
 
 namespace ui {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ui/platform/mouse.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/ink_trace.h"
+#include "ui/platform/mouse.h"
 #include "ui/screen.h"
 
 namespace ui {

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-inline constexpr std::size_t kListLineLength = 50;  // a line of a TextLines list
+inline constexpr std::size_t kListLineLength = 50;   // a line of a TextLines list
 inline constexpr std::size_t kLongTextLength = 255;  // titles and explanation lines
 
 // Strings keep a declared maximum; longer values are cut on assignment.

@@ -5,8 +5,8 @@
 
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
-#include "ui/platform/mouse.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "vanderwaals/explorer.h"

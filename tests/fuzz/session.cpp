@@ -11,13 +11,13 @@
 #include <optional>
 #include <random>
 
-#include "fuzz/generator.h"
-#include "shell/main_menu.h"
-#include "ui/button_bar.h"
 #include "devices/headless/headless_device.h"
+#include "fuzz/generator.h"
 #include "script/script.h"
 #include "script/script_files.h"
 #include "script/script_runner.h"
+#include "shell/main_menu.h"
+#include "ui/button_bar.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"

@@ -68,9 +68,7 @@ double Luminance(const platform::Rgb& c) {
   return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
 }
 
-double Contrast(double a, double b) {
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // The contrast of a call's ink against one ground next to it, in a set of colours.
 double ContrastOf(const ink::InkOnGround& g, const Colours& colours) {
@@ -96,8 +94,7 @@ std::string Ratio(double r) {
 
 class LayoutWalk {
  public:
-  explicit LayoutWalk(std::vector<Accepted> accepted = {},
-                      std::vector<KnownFaint> known_faint = {})
+  explicit LayoutWalk(std::vector<Accepted> accepted = {}, std::vector<KnownFaint> known_faint = {})
       : accepted_(std::move(accepted)), known_faint_(std::move(known_faint)) {
     used_.assign(accepted_.size(), false);
     faint_seen_.assign(known_faint_.size(), false);

@@ -96,8 +96,8 @@ TEST(MaxwellPages, AClickOnHeavierAddsOneAHeldPressRepeatsSoundOnOrOff) {
     int least, most;
   };
   const Case cases[] = {
-      {15, true, 1, 1},    // about 100 ms and the click
-      {15, false, 1, 1},   // 100 ms
+      {15, true, 1, 1},      // about 100 ms and the click
+      {15, false, 1, 1},     // 100 ms
       {210, false, 11, 12},  // 1.4 s: the press, then 400, 500, ... ms
   };
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/screen_fixture.h"
 #include "devices/headless/headless_device.h"
+#include "support/screen_fixture.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/random.h"
 

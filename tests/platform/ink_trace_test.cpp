@@ -141,9 +141,9 @@ TEST_F(InkTraceTest, InkOnGroundIsWhatLiesBehindTheInk) {
   SetColor(1);
   OutTextXY(101, 240, "on a bar");
   EXPECT_TRUE(ink::FindContacts().empty()) << "a text over a marked bar is no contact";
-  EXPECT_EQ(described(), (std::vector<std::string>{"bars 7 on 0", "covered 15 on 0",
-                                                    "on a bar 1 on 0", "on a bar 1 on 7",
-                                                    "tone 3 on half-tone 11 32"}));
+  EXPECT_EQ(described(),
+            (std::vector<std::string>{"bars 7 on 0", "covered 15 on 0", "on a bar 1 on 0",
+                                      "on a bar 1 on 7", "tone 3 on half-tone 11 32"}));
 
   // A marked picture put by copy: its pixels of index 0 are the ground it was cut from, and
   // show as such around its ink wherever it is put.

@@ -1,18 +1,19 @@
 // Keys at a person's pace: what the drawing helpers' flush drops and keeps, and held keys' repeats
 // across controls.
+#include "ui/platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "devices/headless/headless_device.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
-#include "ui/platform/keyboard.h"
 #include "ui/platform/poll_slots.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/services.h"
-#include "devices/headless/headless_device.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ TEST_F(KeyboardTest, TheFlushDropsOnlyStaleKeys) {
   };
   const Case cases[] = {
       {"typed while the program drew: type-ahead, kept in order",
-       [](KeyboardTest& t) { t.Press({'5'}); t.Press({'4'}); },
+       [](KeyboardTest& t) {
+         t.Press({'5'});
+         t.Press({'4'});
+       },
        {'5', '4'}},
       {"reported by a poll and left unread: stale; the key behind it was never reported",
        [](KeyboardTest& t) {

@@ -103,7 +103,7 @@ TEST_F(ScreenDescriptionTest, AHelpBoxClosedGivesThePageItsTextsBack) {
 // Pieces drawn at fixed pixels join the text whose blanks or end they stand in.
 TEST_F(ScreenDescriptionTest, PiecesJoinTheirTextsAsSuperscriptsSubscriptsAndLabels) {
   struct Case {
-    const char* host;   // small 6 from x = 10, baseline 71
+    const char* host;    // small 6 from x = 10, baseline 71
     const char* before;  // the part of the host before the piece
     int piece_font, piece_size;
     const char* piece;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "devices/headless/headless_device.h"
-#include "support/script_process.h"
 #include "support/sanitizers.h"
+#include "support/script_process.h"
 
 namespace {
 

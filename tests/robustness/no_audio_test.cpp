@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "shell/main_menu.h"
 #include "devices/sdl/sdl_device.h"
 #include "devices/sdl/speaker_audio.h"
+#include "shell/main_menu.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "script/script.h"
-#include "support/script_process.h"
 #include "support/sanitizers.h"
+#include "support/script_process.h"
 
 namespace {
 
@@ -144,8 +144,7 @@ TEST_F(ScriptFailures, AScriptFileMustBeARegularFileOfBoundedSize) {
       {"/dev/zero", "'/dev/zero': it is a device, not a regular file"},
       {"folder", "'folder': it is a directory"},
       {"pipe", "'pipe': it is a pipe, not a regular file"},  // refused, not waited on
-      {"huge.txt",
-       "'huge.txt': it is larger than " + limit + " bytes, the most a script may hold"},
+      {"huge.txt", "'huge.txt': it is larger than " + limit + " bytes, the most a script may hold"},
       {"just_over.txt",
        "'just_over.txt': it is larger than " + limit + " bytes, the most a script may hold"},
       {"missing.txt", "'missing.txt': No such file or directory"},
@@ -171,8 +170,7 @@ TEST_F(ScriptFailures, TheLargestScriptRunsInBoundedMemory) {
   for (const std::string pace : {"", "pace 1\n"}) {
     SCOPED_TRACE(pace);
     const std::string head = pace + "type ";
-    Write("largest.txt",
-          head + std::string(script::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
+    Write("largest.txt", head + std::string(script::kMaxScriptBytes - head.size() - 1, 'x') + "\n");
     const RunResult r = RunArgs({"largest.txt"}, {.timeout_s = 300});
     EXPECT_EQ(r.exit_code, 3) << r.err;
     if (!testing_support::kUnderSanitizer) {

@@ -151,8 +151,8 @@ TEST_F(ScriptFiles, NamesOfTheLongestLegalLengthAreWrittenAndReplaced) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Read(names[1]).rfind("\x89PNG", 0), 0u);
   EXPECT_EQ(Read(std::string(255, 'c')).rfind("0 1000 15\n", 0), 0u);
-  EXPECT_EQ(Entries(), (std::set<std::string>{"script.txt", names[0], names[1],
-                                              std::string(255, 'c')}));
+  EXPECT_EQ(Entries(),
+            (std::set<std::string>{"script.txt", names[0], names[1], std::string(255, 'c')}));
 }
 
 // A link at the target's name is refused whatever it leads to, and neither it nor what it names
@@ -183,15 +183,14 @@ void ScriptFiles::ExpectLinksRefused(const std::optional<User>& user) {
       limits.as_user = user;
       const RunResult r = Run(WriteTo(command, "target"), {}, limits);
       EXPECT_EQ(r.exit_code, 2);
-      EXPECT_EQ(r.err, "line 2: cannot write " + What(command) + " 'target': " + kLinkRefused +
-                           "\n");
+      EXPECT_EQ(r.err,
+                "line 2: cannot write " + What(command) + " 'target': " + kLinkRefused + "\n");
       ASSERT_TRUE(fs::is_symlink(Path("target")));
       EXPECT_EQ(fs::read_symlink(Path("target")), link.to);
       EXPECT_EQ(Read("elsewhere/secret"), "secret\n");
       EXPECT_EQ(ModeOf(Path("elsewhere/secret")) & 07777, 0600u);
       EXPECT_EQ(Read("beside"), "beside\n");
-      EXPECT_EQ(Entries(), (std::set<std::string>{"beside", "elsewhere", "script.txt",
-                                                       "target"}));
+      EXPECT_EQ(Entries(), (std::set<std::string>{"beside", "elsewhere", "script.txt", "target"}));
     }
   }
 }
@@ -285,8 +284,8 @@ TEST_F(ScriptFiles, AFileInAFolderThatCannotBeReplacedInIsWrittenInPlace) {
     limits.as_user = user;
     RunResult r = Run(script, {}, limits);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    const std::string because = std::string(": its folder does not allow replacing it (") +
-                                folder.reason + ")\n";
+    const std::string because =
+        std::string(": its folder does not allow replacing it (") + folder.reason + ")\n";
     EXPECT_EQ(r.err, "line 2: writing 'shut/shot.png' in place" + because +
                          "line 4: writing 'shut/tones.txt' in place" + because);
     EXPECT_EQ(Read("shut/shot.png"), Read("free.png")) << "all of it, and cut to its length";

@@ -9,10 +9,10 @@
 
 #include "devices/headless/headless_device.h"
 #include "script/script.h"
+#include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/services.h"
-#include "ui/platform/key_buffer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The thermo-script language: key names, good commands and every kind of bad line.
-#include <gtest/gtest.h>
-
 #include "script/script.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,16 +11,13 @@ using Kind = script::ScriptCommand::Kind;
 
 TEST(ScriptKeys, NamesBecomeDosCodes) {
   const std::pair<const char*, std::vector<int>> cases[] = {
-      {"a", {'a'}},          {"5", {'5'}},          {"?", {'?'}},
-      {"Enter", {13}},       {"Esc", {27}},         {"Space", {32}},
-      {"Tab", {9}},          {"Backspace", {8}},    {"F1", {0, 59}},
-      {"F10", {0, 68}},      {"Up", {0, 72}},       {"Down", {0, 80}},
-      {"Left", {0, 75}},     {"Right", {0, 77}},    {"PgUp", {0, 73}},
-      {"PgDn", {0, 81}},     {"Home", {0, 71}},     {"End", {0, 79}},
-      {"Ins", {0, 82}},      {"Del", {0, 83}},      {"Ctrl+A", {1}},
-      {"Ctrl+S", {19}},      {"Ctrl+Z", {26}},      {"F11", {}},
-      {"F0", {}},            {"Ctrl+1", {}},        {"Shift", {}},
-      {"", {}},
+      {"a", {'a'}},      {"5", {'5'}},       {"?", {'?'}},      {"Enter", {13}},
+      {"Esc", {27}},     {"Space", {32}},    {"Tab", {9}},      {"Backspace", {8}},
+      {"F1", {0, 59}},   {"F10", {0, 68}},   {"Up", {0, 72}},   {"Down", {0, 80}},
+      {"Left", {0, 75}}, {"Right", {0, 77}}, {"PgUp", {0, 73}}, {"PgDn", {0, 81}},
+      {"Home", {0, 71}}, {"End", {0, 79}},   {"Ins", {0, 82}},  {"Del", {0, 83}},
+      {"Ctrl+A", {1}},   {"Ctrl+S", {19}},   {"Ctrl+Z", {26}},  {"F11", {}},
+      {"F0", {}},        {"Ctrl+1", {}},     {"Shift", {}},     {"", {}},
   };
   for (const auto& [name, codes] : cases) EXPECT_EQ(KeyCodesFromName(name), codes) << name;
 }
@@ -144,8 +141,7 @@ TEST(ScriptParse, NumbersWithLeadingZerosAreThemselves) {
 
 // Some editors start a UTF-8 file with a byte order mark: it is not part of line 1.
 TEST(ScriptParse, AByteOrderMarkStartsTheFile) {
-  for (const char* text :
-       {"\xEF\xBB\xBFkey a\nkey b\n", "\xEF\xBB\xBF# comment\nkey a\nkey b\n"}) {
+  for (const char* text : {"\xEF\xBB\xBFkey a\nkey b\n", "\xEF\xBB\xBF# comment\nkey a\nkey b\n"}) {
     const auto script = ParseScript(text);
     ASSERT_TRUE(script.ok()) << script.error;
     ASSERT_EQ(script.commands.size(), 2u);

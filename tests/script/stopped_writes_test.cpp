@@ -225,8 +225,7 @@ TEST_F(StoppedWrites, ANamedTemporaryReplacesOrLeavesTheTargetAlone) {
       std::fputs("half", file);
       return false;
     };
-    EXPECT_FALSE(
-        script::WriteFileAtomically(Path("kept"), write_half, &error, nullptr, temporary));
+    EXPECT_FALSE(script::WriteFileAtomically(Path("kept"), write_half, &error, nullptr, temporary));
     EXPECT_EQ(Read("kept"), "new\n");
     EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "made"}));
   }

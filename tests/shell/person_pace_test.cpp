@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
-#include "ui/button_bar.h"
-#include "ui/menu.h"
 #include "devices/headless/headless_device.h"
 #include "script/script.h"
 #include "script/script_runner.h"
+#include "shell/main_menu.h"
+#include "ui/button_bar.h"
+#include "ui/menu.h"
 #include "ui/platform/graphics.h"
 
 namespace {
@@ -54,8 +54,8 @@ TEST(TypedAhead, ActivityPathsTypedAtAPersonsPaceArriveWhereTheyLead) {
     ASSERT_EQ(PixelOf(expected, 300, 440), 11) << path;
     ASSERT_EQ(PixelOf(expected, 301, 440), 11) << path;
     for (int pace_ms : {1, 60, 100, 150}) {
-      const Outcome typed = RunScript("pace " + std::to_string(pace_ms) + "\ntype " + path +
-                                      "\npace 0\nwait 5\n");
+      const Outcome typed =
+          RunScript("pace " + std::to_string(pace_ms) + "\ntype " + path + "\npace 0\nwait 5\n");
       EXPECT_EQ(typed.exit_code, script::kScriptEndedExit);
       EXPECT_TRUE(SameHeadingAndBar(typed, expected))
           << path << " typed " << pace_ms << " ms apart";

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
-#include "shell/menu_tree.h"
-#include "ui/menu.h"
 #include "devices/headless/headless_device.h"
 #include "script/script.h"
 #include "script/script_runner.h"
+#include "shell/main_menu.h"
+#include "shell/menu_tree.h"
+#include "ui/menu.h"
 #include "ui/platform/memory_blocks.h"
 
 // --- The heap tally ---

@@ -110,8 +110,7 @@ class ScriptProcessTest : public ::testing::Test {
         if (log < 0) ::_exit(126);
         ::dup2(log, 1);
       }
-      if (limits.as_user && (::setgroups(0, nullptr) != 0 ||
-                             ::setgid(limits.as_user->gid) != 0 ||
+      if (limits.as_user && (::setgroups(0, nullptr) != 0 || ::setgid(limits.as_user->gid) != 0 ||
                              ::setuid(limits.as_user->uid) != 0)) {
         ::_exit(125);
       }

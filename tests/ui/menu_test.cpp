@@ -1,5 +1,7 @@
 // The menu control: geometry, keys, mouse rules, looks, tones, status line, help box and wipe,
 // with and without reduced motion.
+#include "ui/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "script/script_files.h"
@@ -8,7 +10,6 @@
 #include "ui/arrows.h"
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
-#include "ui/menu.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
@@ -108,23 +109,22 @@ TEST_P(MenuKeyTest, KeyMovesFocusOrChooses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyTest,
-    ::testing::Values(
-        KeyCase{"UpWrapsToLast", true, keys::kUp, 1, 6, 0, false, true},
-        KeyCase{"DownWrapsToFirst", true, keys::kDown, 6, 1, 0, false, true},
-        KeyCase{"LeftMovesUp", true, keys::kLeft, 3, 2, 0, false, true},
-        KeyCase{"RightMovesDown", true, keys::kRight, 3, 4, 0, false, true},
-        KeyCase{"PgUpToFirst", true, keys::kPgUp, 4, 1, 0, false, true},
-        KeyCase{"PgDnToLast", true, keys::kPgDn, 2, 6, 0, false, true},
-        KeyCase{"HomeIgnored", true, keys::kHome, 3, 3, 0, false, false},
-        KeyCase{"EndIgnored", true, keys::kEnd, 3, 3, 0, false, false},
-        KeyCase{"DigitChooses", false, '4', 2, 4, 4, true, true},
-        KeyCase{"LastDigitChooses", false, '6', 2, 6, 6, true, true},
-        KeyCase{"DigitAboveCountIgnored", false, '7', 2, 2, 0, false, false},
-        KeyCase{"ZeroIgnored", false, '0', 2, 2, 0, false, false},
-        KeyCase{"EscChoosesLast", false, keys::kEscape, 2, 6, 6, true, true},
-        KeyCase{"EnterChoosesFocus", false, keys::kEnter, 3, 3, 3, true, true},
-        KeyCase{"SpaceChoosesFocus", false, keys::kSpace, 5, 5, 5, true, true},
-        KeyCase{"LetterIgnored", false, 'a', 3, 3, 0, false, false}),
+    ::testing::Values(KeyCase{"UpWrapsToLast", true, keys::kUp, 1, 6, 0, false, true},
+                      KeyCase{"DownWrapsToFirst", true, keys::kDown, 6, 1, 0, false, true},
+                      KeyCase{"LeftMovesUp", true, keys::kLeft, 3, 2, 0, false, true},
+                      KeyCase{"RightMovesDown", true, keys::kRight, 3, 4, 0, false, true},
+                      KeyCase{"PgUpToFirst", true, keys::kPgUp, 4, 1, 0, false, true},
+                      KeyCase{"PgDnToLast", true, keys::kPgDn, 2, 6, 0, false, true},
+                      KeyCase{"HomeIgnored", true, keys::kHome, 3, 3, 0, false, false},
+                      KeyCase{"EndIgnored", true, keys::kEnd, 3, 3, 0, false, false},
+                      KeyCase{"DigitChooses", false, '4', 2, 4, 4, true, true},
+                      KeyCase{"LastDigitChooses", false, '6', 2, 6, 6, true, true},
+                      KeyCase{"DigitAboveCountIgnored", false, '7', 2, 2, 0, false, false},
+                      KeyCase{"ZeroIgnored", false, '0', 2, 2, 0, false, false},
+                      KeyCase{"EscChoosesLast", false, keys::kEscape, 2, 6, 6, true, true},
+                      KeyCase{"EnterChoosesFocus", false, keys::kEnter, 3, 3, 3, true, true},
+                      KeyCase{"SpaceChoosesFocus", false, keys::kSpace, 5, 5, 5, true, true},
+                      KeyCase{"LetterIgnored", false, 'a', 3, 3, 0, false, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, NothingWaitingReturnsZeroAndDrawsNothing) {
@@ -160,18 +160,19 @@ TEST_P(MenuClickTest, ClicksCountOnlyStrictlyInsideWithOneButton) {
 }
 
 // Line 2's box is x 64..575, y 254..284.
-INSTANTIATE_TEST_SUITE_P(
-    Mouse, MenuClickTest,
-    ::testing::Values(ClickCase{"LeftInside", 65, 255, 1, 2},
-                      ClickCase{"RightInside", 574, 283, 2, 2},
-                      ClickCase{"BothButtonsNoClick", 300, 270, 3, 0},
-                      ClickCase{"TopBorderRow", 300, 254, 1, 0},
-                      ClickCase{"BottomBorderRow", 300, 284, 1, 0},
-                      ClickCase{"LeftBorderColumn", 64, 270, 1, 0},
-                      ClickCase{"RightBorderColumn", 575, 270, 1, 0},
-                      ClickCase{"GapBetweenBoxes", 300, 290, 1, 0},
-                      ClickCase{"NoButton", 300, 270, 0, 0}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mouse, MenuClickTest,
+                         ::testing::Values(ClickCase{"LeftInside", 65, 255, 1, 2},
+                                           ClickCase{"RightInside", 574, 283, 2, 2},
+                                           ClickCase{"BothButtonsNoClick", 300, 270, 3, 0},
+                                           ClickCase{"TopBorderRow", 300, 254, 1, 0},
+                                           ClickCase{"BottomBorderRow", 300, 284, 1, 0},
+                                           ClickCase{"LeftBorderColumn", 64, 270, 1, 0},
+                                           ClickCase{"RightBorderColumn", 575, 270, 1, 0},
+                                           ClickCase{"GapBetweenBoxes", 300, 290, 1, 0},
+                                           ClickCase{"NoButton", 300, 270, 0, 0}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MenuTest, KeyInTheSamePollReplacesTheClick) {
   device.SetMouse(300, 270, 1);  // line 2
@@ -372,8 +373,8 @@ TEST(ReducedMotion, TonesPlayAtTheirTimes) {
 }
 
 TEST(ArrowHeadSize, QuarterOfTheLengthRoundedAndHeld) {
-  const std::pair<int, int> cases[] = {{30, 8}, {14, 4}, {10, 3}, {6, 2}, {4, 2}, {40, 8}, {33, 8},
-                                       {18, 5}};
+  const std::pair<int, int> cases[] = {{30, 8}, {14, 4}, {10, 3}, {6, 2},
+                                       {4, 2},  {40, 8}, {33, 8}, {18, 5}};
   for (auto [length, size] : cases) EXPECT_EQ(ui::ArrowHeadSize(length), size) << length;
 }
 
@@ -383,7 +384,7 @@ TEST_F(ScreenTest, TitleBandIsTwiceTheTextHeightWithAnInsetFrame) {
   const int h = 2 * platform::TextHeight("THERMODYNAMICS");
   EXPECT_TRUE(AnyPixel(0, h, 639, h, 11)) << "last row of the band";
   EXPECT_TRUE(AllPixels(0, h + 1, 639, h + 1, 0)) << "first row below the band";
-  EXPECT_EQ(Pixel(300, 2), 14);       // thick yellow frame, 2 pixels in
+  EXPECT_EQ(Pixel(300, 2), 14);  // thick yellow frame, 2 pixels in
   EXPECT_EQ(Pixel(2, h / 2), 14);
   EXPECT_EQ(Pixel(0, 5) == 14, false);  // outside the frame: the band's fill
   EXPECT_TRUE(AnyPixel(250, 5, 380, h - 5, 1)) << "blue title text centred";

@@ -112,10 +112,10 @@ class HeadlessDevice : public platform::Device {
   const platform::Frame* frame_ = nullptr;
   std::function<void()> input_hook_;
   std::deque<ScheduledKey> scheduled_;  // in order of time
-  bool extended_pushed_ = false;  // PushKey had the 0 of an extended key
+  bool extended_pushed_ = false;        // PushKey had the 0 of an extended key
   bool mouse_present_ = true;
-  int64_t clock_us_ = 0;          // virtual time since start
-  int64_t day_offset_us_ = 0;     // time of day at clock 0
+  int64_t clock_us_ = 0;       // virtual time since start
+  int64_t day_offset_us_ = 0;  // time of day at clock 0
   int64_t input_polls_ = 0;
   std::vector<ToneRecord> tones_;
   bool keep_tone_log_ = true;

@@ -34,8 +34,8 @@ bool DesktopWindow::Open(const char* title) {
   if (window_ != nullptr) return true;
   const SDL_Rect desktop = UsableDesktop();
   const devices::Point size = OpeningWindowSize(desktop.w, desktop.h);
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   // Smaller than the picture's own size, its text could not be read.
   SDL_SetWindowMinimumSize(window_, kW, kH);

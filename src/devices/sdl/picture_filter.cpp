@@ -62,8 +62,8 @@ __attribute__((target("ssse3"))) void MixRowsShuffled(const uint32_t* a, const u
   for (; i < n; ++i) out[i] = MixPixels(a[i], b[i], weight);
 }
 
-__attribute__((target("avx2"))) void MixRowsWide(const uint32_t* a, const uint32_t* b,
-                                                 int weight, int n, uint32_t* out) {
+__attribute__((target("avx2"))) void MixRowsWide(const uint32_t* a, const uint32_t* b, int weight,
+                                                 int n, uint32_t* out) {
   const __m256i weights =
       _mm256_set1_epi16(static_cast<int16_t>(weight | ((kWholeWeight - weight) << 8)));
   int i = 0;
@@ -165,8 +165,7 @@ void RowFilter::FilterGroupPlain(const uint8_t* indices, const devices::PaletteW
                                  size_t group, uint32_t* out) const {
   for (size_t i = group * kGroup; i < (group + 1) * kGroup; ++i) {
     const FilterTap& tap = taps_[i];
-    out[i] = MixPixels(words[indices[tap.first] & 15], words[indices[tap.second] & 15],
-                       tap.weight);
+    out[i] = MixPixels(words[indices[tap.first] & 15], words[indices[tap.second] & 15], tap.weight);
   }
 }
 
@@ -342,8 +341,7 @@ __attribute__((target("avx2"))) void RowFilter::FilterIndicesWide(
   if (top_differs) {
     FilterPairsWide<true>(row, plane, 0, base, tables, end_pair - first_pair, pair_out);
   } else {
-    FilterPairsWide<false>(row, plane, planes[3][0], base, tables, end_pair - first_pair,
-                           pair_out);
+    FilterPairsWide<false>(row, plane, planes[3][0], base, tables, end_pair - first_pair, pair_out);
   }
 }
 #endif

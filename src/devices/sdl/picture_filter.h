@@ -61,8 +61,7 @@ class RowFilter {
   Span TargetSpan(int first_column, int end_column) const;
   // Filters again, from a row of 640 32-bit pixels, the target pixels that read source
   // columns first_column to end_column - 1 (where the pointer is drawn into the row).
-  void FilterPixels(const uint32_t* pixels, int first_column, int end_column,
-                    uint32_t* out) const;
+  void FilterPixels(const uint32_t* pixels, int first_column, int end_column, uint32_t* out) const;
 
  private:
   static constexpr int kGroup = 16;  // target pixels filtered together
@@ -79,7 +78,7 @@ class RowFilter {
   // For each source column 0..640: the first target pixel that reads it or a later column, and
   // the first that starts at it or later (TargetSpan).
   std::vector<int> reading_from_, starting_from_;
-  size_t groups_ = 0;            // an even number
+  size_t groups_ = 0;  // an even number
   // For each group of 16 target pixels: the first source pixel of the 16 it reads, and whether
   // all its pixels read within those 16 (otherwise it is mixed one pixel at a time).
   std::vector<int> base_;

@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "ui/platform/key_buffer.h"
-#include "ui/platform/mouse.h"
+#include "devices/colour_sets.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
 #include "devices/sdl/speaker_audio.h"
-#include "devices/colour_sets.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"
 
 namespace sdl {
@@ -134,8 +134,7 @@ void SetHints() {
   // window and the page count alike (SDL's own radius is wide enough to take two clicks on
   // neighbouring lines for one).
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(platform::kDoubleClickMs).c_str());
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS,
-              std::to_string(platform::kDoubleClickPx).c_str());
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(platform::kDoubleClickPx).c_str());
   SkipUnreachableWayland();
 }
 
@@ -305,8 +304,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       needs_render_ = true;  // the window's contents may be lost
       break;
     case SDL_KEYDOWN: {
-      const KeyMeaning meaning =
-          TranslateKeyPress(event.key.keysym.scancode, event.key.keysym.mod);
+      const KeyMeaning meaning = TranslateKeyPress(event.key.keysym.scancode, event.key.keysym.mod);
       if (meaning.kind == KeyPress::kToggleFullscreen) {
         if (event.key.repeat == 0) {
           window_->ToggleFullscreen();
@@ -372,9 +370,8 @@ void SdlDevice::InputPoll(int64_t quiet_until_ms) {
   // for a time of its own, such as a held button's repeat), so this is a sleep like ReadKey's on
   // the event queue, with the frame shown first, until input arrives or that time comes.
   PresentIfChanged(true);
-  const int64_t quiet_until_us = quiet_until_ms >= INT64_MAX / 1000
-                                     ? INT64_MAX
-                                     : std::max<int64_t>(quiet_until_ms, 0) * 1000;
+  const int64_t quiet_until_us =
+      quiet_until_ms >= INT64_MAX / 1000 ? INT64_MAX : std::max<int64_t>(quiet_until_ms, 0) * 1000;
   Sleeper sleeper(*this);
   SleepUntilInput(sleeper, quiet_until_us);
 }

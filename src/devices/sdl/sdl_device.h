@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/platform/device.h"
 #include "devices/sdl/poll_pacing.h"
+#include "ui/platform/device.h"
 
 union SDL_Event;
 

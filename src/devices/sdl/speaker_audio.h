@@ -134,8 +134,8 @@ class SpeakerAudio {
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_started_ = false;
-  std::atomic<int> freq_hz_{0};       // written by the program, read by the callback
-  std::unique_ptr<SquareWave> wave_;  // used only by the callback while the device is open
+  std::atomic<int> freq_hz_{0};         // written by the program, read by the callback
+  std::unique_ptr<SquareWave> wave_;    // used only by the callback while the device is open
   std::unique_ptr<OutputClock> clock_;  // the same
   std::atomic<bool> runaway_{false};    // set by the callback, cleared once the output closes
   // Opening the output, or closing it; while busy_, it alone touches the members above but

@@ -131,8 +131,7 @@ void WindowPicture::MarkPointerRows(const PointerState& pointer) {
 bool WindowPicture::Paint(const platform::Frame& frame, const PointerState& pointer,
                           SDL_Surface* target, bool whole) {
   painted_.clear();
-  if (target == nullptr || target->format->BytesPerPixel != 4 || target->w <= 0 ||
-      target->h <= 0) {
+  if (target == nullptr || target->format->BytesPerPixel != 4 || target->w <= 0 || target->h <= 0) {
     return false;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
@@ -212,9 +211,8 @@ const uint32_t* WindowPicture::FilteredRow(int row, RowFilter::Span span) {
     // The pointer is drawn into the picture row and filtered with it, as part of the picture;
     // only the target pixels that read its columns are filtered again.
     devices::ConvertRow(indices, words_, line_.data());
-    ForArrowCells(row, [&](int column, uint32_t word) {
-      line_[static_cast<size_t>(column)] = word;
-    });
+    ForArrowCells(row,
+                  [&](int column, uint32_t word) { line_[static_cast<size_t>(column)] = word; });
     row_filter_.FilterPixels(line_.data(), pointer_drawn_.x, pointer_drawn_.x + kArrowW, out);
   }
   return out;
@@ -222,7 +220,7 @@ const uint32_t* WindowPicture::FilteredRow(int row, RowFilter::Span span) {
 
 void WindowPicture::PaintFiltered(SDL_Surface* target, bool whole) {
   filtered_row_ = {-1, -1};
-  int run = -1;             // first target row of the band being painted
+  int run = -1;            // first target row of the band being painted
   RowFilter::Span band{};  // the target columns it covers
   for (int t = 0; t < place_.h; ++t) {
     const FilterTap& tap = row_taps_[static_cast<size_t>(t)];

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "ui/platform/key_buffer.h"
-#include "ui/platform/mouse.h"
+#include "devices/colour_sets.h"
 #include "devices/letterbox.h"
 #include "devices/palette_conversion.h"
 #include "devices/pointer_arrow.h"
 #include "devices/web/web_keys.h"
-#include "devices/colour_sets.h"
+#include "ui/platform/key_buffer.h"
+#include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
 
 // The browser side, in web_device_library.js. next_frame and wait_input return only after the

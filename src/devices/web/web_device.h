@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/device.h"
 #include "devices/web/frame_pacing.h"
+#include "ui/platform/device.h"
 
 namespace web {
 
@@ -87,7 +87,7 @@ class WebDevice : public platform::Device {
   WaitTimeline waits_;
   int64_t resumed_us_ = 0;        // when the program last got control back from the browser
   int64_t last_activity_us_ = 0;  // last input event, or last change shown
-  int64_t input_events_ = 0;  // key and mouse events from the page so far
+  int64_t input_events_ = 0;      // key and mouse events from the page so far
   int64_t input_polls_ = 0;
   int64_t input_waits_ = 0;
   int tone_hz_ = 0;  // the tone last scheduled (0: silence)

@@ -287,8 +287,8 @@ std::vector<InkOnGround> FindInkOnGround() {
   const auto& pixels = gfx::state.frame.pixels;
   // Ink in index 0, the page's own ground colour, is how the pages rub out a frame or a text.
   const auto IsGround = [&](int at) {
-    return owner[at] == 0 || (pixels[static_cast<size_t>(at)] == 0 &&
-                              t.calls[owner[at]].kind != Kind::kMark);
+    return owner[at] == 0 ||
+           (pixels[static_cast<size_t>(at)] == 0 && t.calls[owner[at]].kind != Kind::kMark);
   };
   // (call, ink colour, ground: a plain colour 0..15 or 16 + a half-tone).
   std::set<std::tuple<uint32_t, int, int>> seen;

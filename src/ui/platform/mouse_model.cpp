@@ -8,8 +8,8 @@ int MouseModel::CountClicks(Click& click, int clicks, int x, int y, int64_t time
   if (clicks <= 0) {
     const bool near = std::abs(x - click.last_x) <= kDoubleClickPx &&
                       std::abs(y - click.last_y) <= kDoubleClickPx;
-    const bool soon = click.count > 0 && time_ms - click.last_ms < kDoubleClickMs &&
-                      time_ms >= click.last_ms;
+    const bool soon =
+        click.count > 0 && time_ms - click.last_ms < kDoubleClickMs && time_ms >= click.last_ms;
     clicks = near && soon ? click.count + 1 : 1;
   }
   click.last_ms = time_ms;

@@ -95,9 +95,9 @@ class MouseModel {
  private:
   // One button's click so far, for telling a later press of it from a new click.
   struct Click {
-    int count = 0;              // presses so far
+    int count = 0;               // presses so far
     int64_t first_control = -1;  // controls_started_ at its first press
-    int64_t last_ms = 0;        // the last press's time and place, where the system gives no count
+    int64_t last_ms = 0;         // the last press's time and place, where the system gives no count
     int last_x = 0, last_y = 0;
   };
   static int Bit(int button) { return button & 3; }

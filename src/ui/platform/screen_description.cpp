@@ -29,10 +29,10 @@ struct Record {
   bool quiet = false;
   int font = 0;
   int size = 1;
-  int64_t x = 0;         // pen position of the first character
+  int64_t x = 0;  // pen position of the first character
   int64_t baseline = 0;
   int64_t left = 0, top = 0, right = 0, bottom = 0;  // the box, inclusive
-  std::string chars;     // plain: the bytes drawn; otherwise UTF-8
+  std::string chars;                                 // plain: the bytes drawn; otherwise UTF-8
 
   // Pen positions of the characters of a plain record, and the one after the last.
   std::vector<int64_t> Positions() const {
@@ -48,21 +48,22 @@ struct Record {
 bool Blank(int font, unsigned char c) {
   if (c == ' ' || c < 32) return true;
   if (c < 127) return false;
-  return !(font == kSansSerifFont && (c == fonts::kSansCapitalDelta ||
-                                      c == fonts::kSansSmallBeta || c == fonts::kSansApproxEqual));
+  return !(font == kSansSerifFont && (c == fonts::kSansCapitalDelta || c == fonts::kSansSmallBeta ||
+                                      c == fonts::kSansApproxEqual));
 }
 
 // Character c as UTF-8 in a font; empty for codes that draw nothing.
 std::string_view ShownChar(int font, unsigned char c) {
   static const std::array<std::string, 128> kAscii = [] {
     std::array<std::string, 128> table;
-    for (int i = 32; i < 127; ++i) table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(i));
+    for (int i = 32; i < 127; ++i)
+      table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(i));
     return table;
   }();
   if (c < 128) return kAscii[c];
   if (font != kSansSerifFont) return {};
-  if (c == fonts::kSansCapitalDelta) return "\xCE\x94";  // Δ
-  if (c == fonts::kSansSmallBeta) return "\xCE\xB2";     // β
+  if (c == fonts::kSansCapitalDelta) return "\xCE\x94";     // Δ
+  if (c == fonts::kSansSmallBeta) return "\xCE\xB2";        // β
   if (c == fonts::kSansApproxEqual) return "\xE2\x89\x88";  // ≈
   return {};
 }
@@ -191,9 +192,9 @@ void Add(Record record) {
 // ^ or _ where Unicode has none.
 std::string Shifted(std::string_view c, bool raised) {
   static const std::map<char, const char*> kUp = {
-      {'0', "⁰"}, {'1', "¹"}, {'2', "²"}, {'3', "³"}, {'4', "⁴"}, {'5', "⁵"}, {'6', "⁶"},
-      {'7', "⁷"}, {'8', "⁸"}, {'9', "⁹"}, {'+', "⁺"}, {'-', "⁻"}, {'=', "⁼"}, {'(', "⁽"},
-      {')', "⁾"}, {'n', "ⁿ"}, {'i', "ⁱ"}};
+      {'0', "⁰"}, {'1', "¹"}, {'2', "²"}, {'3', "³"}, {'4', "⁴"}, {'5', "⁵"},
+      {'6', "⁶"}, {'7', "⁷"}, {'8', "⁸"}, {'9', "⁹"}, {'+', "⁺"}, {'-', "⁻"},
+      {'=', "⁼"}, {'(', "⁽"}, {')', "⁾"}, {'n', "ⁿ"}, {'i', "ⁱ"}};
   // The pages write the nought of V₀ and T₀ as a lowered letter o.
   static const std::map<char, const char*> kDown = {
       {'0', "₀"}, {'1', "₁"}, {'2', "₂"}, {'3', "₃"}, {'4', "₄"}, {'5', "₅"}, {'6', "₆"},
@@ -259,7 +260,8 @@ std::string PieceText(const Record& piece, const Record& host) {
   if (piece.kind == Record::Kind::kSymbol) {
     chars.push_back(piece.chars);
   } else {
-    for (const char c : piece.chars) chars.emplace_back(ShownChar(piece.font, static_cast<unsigned char>(c)));
+    for (const char c : piece.chars)
+      chars.emplace_back(ShownChar(piece.font, static_cast<unsigned char>(c)));
   }
   while (!chars.empty() && (chars.back().empty() || chars.back() == " ")) chars.pop_back();
   size_t first = 0;
@@ -285,7 +287,8 @@ Item Compose(const std::vector<Record>& records, size_t h, const std::vector<int
   const size_t n = host.chars.size();
   std::vector<Segment> cells(n);
   for (size_t i = 0; i < n; ++i) {
-    cells[i] = {pos[i], std::string(ShownChar(host.font, static_cast<unsigned char>(host.chars[i])))};
+    cells[i] = {pos[i],
+                std::string(ShownChar(host.font, static_cast<unsigned char>(host.chars[i])))};
   }
   // Pieces go in before the character at their place, taking the blanks under their ink.
   std::vector<std::vector<Segment>> inserted(n + 1);
@@ -311,7 +314,8 @@ Item Compose(const std::vector<Record>& records, size_t h, const std::vector<int
         while (blank(last + 1)) ++last;
         for (size_t i = first; i <= last; ++i) cells[i].text.clear();
         const bool punctuation =
-            last + 1 < n && std::string_view(",.;:").find(host.chars[last + 1]) != std::string_view::npos;
+            last + 1 < n &&
+            std::string_view(",.;:").find(host.chars[last + 1]) != std::string_view::npos;
         inserted[first].push_back({ink_left, " " + piece.chars + (punctuation ? "" : " ")});
         continue;
       }
@@ -426,7 +430,8 @@ void Stop() {
 
 bool Recording() { return recorder().on; }
 
-RoleScope::RoleScope(Role role, bool quiet) : outer_role_(recorder().role), outer_quiet_(recorder().quiet) {
+RoleScope::RoleScope(Role role, bool quiet)
+    : outer_role_(recorder().role), outer_quiet_(recorder().quiet) {
   recorder().role = role;
   recorder().quiet = quiet;
 }
@@ -439,8 +444,7 @@ RoleScope::~RoleScope() {
 Unrecorded::Unrecorded() { ++recorder().unrecorded; }
 Unrecorded::~Unrecorded() { --recorder().unrecorded; }
 
-void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right,
-             int bottom) {
+void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right, int bottom) {
   State& s = recorder();
   if (!s.on || utf8.find_first_not_of(' ') == std::string_view::npos) return;
   Record record;
@@ -481,8 +485,8 @@ static void ReadFigureColumns(std::vector<Item>& items) {
   constexpr int kColumnLineGap = 20;  // baselines at most this far apart continue a column
   const auto first = std::find_if(items.begin(), items.end(),
                                   [](const Item& item) { return item.role == Role::kFigure; });
-  const auto last = std::find_if(first, items.end(),
-                                 [](const Item& item) { return item.role != Role::kFigure; });
+  const auto last =
+      std::find_if(first, items.end(), [](const Item& item) { return item.role != Role::kFigure; });
   std::vector<Item> figures(std::make_move_iterator(first), std::make_move_iterator(last));
   std::vector<bool> taken(figures.size(), false);
   std::vector<Item> read;
@@ -606,13 +610,15 @@ void DescribeCover(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (s.banded_as != s.generation) {
     s.band_used.fill(false);
     for (const Record& r : s.records) {
-      for (int64_t b = band(r.top); b <= band(r.bottom); ++b) s.band_used[static_cast<size_t>(b)] = true;
+      for (int64_t b = band(r.top); b <= band(r.bottom); ++b)
+        s.band_used[static_cast<size_t>(b)] = true;
     }
     s.banded_as = s.generation;
   }
   if (y2 < 0 || y1 >= kScreenHeight) return;
   bool reaches = false;
-  for (int64_t b = band(y1); b <= band(y2) && !reaches; ++b) reaches = s.band_used[static_cast<size_t>(b)];
+  for (int64_t b = band(y1); b <= band(y2) && !reaches; ++b)
+    reaches = s.band_used[static_cast<size_t>(b)];
   if (!reaches) return;
   const size_t before = s.records.size();
   std::erase_if(s.records, [&](const Record& r) { return description::Covers(r, x1, y1, x2, y2); });
@@ -629,9 +635,9 @@ void DescribeSaveBlock(const void* buffer, int64_t left, int64_t top, int64_t wi
     }
   }
   if (s.blocks.size() >= description::kMaxSavedBlocks && !s.blocks.contains(buffer)) {
-    s.blocks.erase(std::min_element(s.blocks.begin(), s.blocks.end(), [](const auto& a, const auto& b) {
-      return a.second.saved_as < b.second.saved_as;
-    }));
+    s.blocks.erase(std::min_element(
+        s.blocks.begin(), s.blocks.end(),
+        [](const auto& a, const auto& b) { return a.second.saved_as < b.second.saved_as; }));
   }
   s.blocks[buffer] = std::move(block);
 }
@@ -643,8 +649,8 @@ void DescribePutBlock(const void* buffer, int64_t x, int64_t y, int64_t width, i
   const auto found = s.blocks.find(buffer);
   if (found == s.blocks.end()) return;
   const auto& block = found->second;
-  if (copy && block.left == x && block.top == y && block.width == width &&
-      block.height == height && !block.records.empty()) {
+  if (copy && block.left == x && block.top == y && block.width == width && block.height == height &&
+      !block.records.empty()) {
     for (const Record& r : block.records) s.records.push_back(r);
     ++s.generation;
   }

@@ -68,8 +68,7 @@ class Unrecorded {
 
 // One text composed by its caller, already in UTF-8, in the current role: x and baseline say
 // where it reads from, left..right and top..bottom the box its ink lies in.
-void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right,
-             int bottom);
+void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right, int bottom);
 
 // A symbol drawn with lines that stands in a text's blanks (the help box's arrows): it joins that
 // text at its place. x..x + width - 1 is the part of the line it takes, y a row of that line.
@@ -84,8 +83,8 @@ std::string ShiftedText(std::string_view utf8, bool raised);
 
 struct Item {
   Role role = Role::kText;
-  int x = 0;  // left end of the first character shown
-  int y = 0;  // baseline
+  int x = 0;         // left end of the first character shown
+  int y = 0;         // baseline
   std::string text;  // UTF-8, as shown; runs of blanks kept, none at either end
   bool quiet = false;
 };

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
+#include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/services.h"
-#include "ui/platform/key_buffer.h"
 
 namespace {
 

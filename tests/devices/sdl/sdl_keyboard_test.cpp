@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/platform/key_buffer.h"
 #include "devices/sdl/key_translation.h"
+#include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 
 namespace sdl {

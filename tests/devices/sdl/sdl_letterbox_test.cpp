@@ -12,16 +12,16 @@ TEST(SdlLetterbox, AWholeMultipleWhereItFillsNearlyAsWellOtherwiseTheWholeArea) 
     int w, h;
     devices::PicturePlace place;
   } cases[] = {
-      {640, 480, {0, 0, 640, 480}},          {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}},    // 960 of 1080: 89 %, sharp
-      {1920, 1440, {0, 0, 1920, 1440}},      {2560, 1440, {320, 0, 1920, 1440}},
+      {640, 480, {0, 0, 640, 480}},         {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}},  // 960 of 1080: 89 %, sharp
+      {1920, 1440, {0, 0, 1920, 1440}},     {2560, 1440, {320, 0, 1920, 1440}},
       {3840, 2160, {640, 120, 2560, 1920}},  // 4K: four times, 89 %
       {700, 520, {30, 20, 640, 480}},        // 480 of 520: 92 %
       {1366, 768, {171, 0, 1024, 768}},      // 480 of 768 is 62 %: filtered to the height
-      {1280, 800, {106, 0, 1067, 800}},      {1000, 750, {0, 0, 1000, 750}},
-      {1279, 1100, {0, 70, 1279, 959}},      // just short of twice: 480 of 959 is 50 %
-      {1300, 1126, {10, 83, 1280, 960}},     // 960 of 975: 98 %
-      {600, 400, {33, 0, 533, 400}},         // smaller than the picture: fitted
+      {1280, 800, {106, 0, 1067, 800}},     {1000, 750, {0, 0, 1000, 750}},
+      {1279, 1100, {0, 70, 1279, 959}},   // just short of twice: 480 of 959 is 50 %
+      {1300, 1126, {10, 83, 1280, 960}},  // 960 of 975: 98 %
+      {600, 400, {33, 0, 533, 400}},      // smaller than the picture: fitted
   };
   for (const Case& c : cases) {
     EXPECT_EQ(devices::PlacePicture(c.w, c.h), c.place) << c.w << "x" << c.h;
@@ -52,8 +52,8 @@ TEST(SdlWindowSize, OpensAtThePicturesPlaceInTheFreeDesktopAndNeverBelowItsOwnSi
   } cases[] = {
       {1366, 738, 984, 738},    // 1366x768 less a frame of 30
       {1920, 1010, 1280, 960},  // full HD less a task bar and a frame: twice, sharp
-      {1280, 994, 1280, 960},   {1276, 994, 1276, 957}, {2560, 1410, 1880, 1410},
-      {800, 570, 760, 570},     {600, 400, 640, 480},   {0, 0, 640, 480},
+      {1280, 994, 1280, 960},  {1276, 994, 1276, 957}, {2560, 1410, 1880, 1410},
+      {800, 570, 760, 570},    {600, 400, 640, 480},   {0, 0, 640, 480},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OpeningWindowSize(c.free_w, c.free_h), (devices::Point{c.w, c.h}))
@@ -111,8 +111,8 @@ TEST(SdlLetterbox, MapsWindowPointsToPicturePixels) {
 
 TEST(SdlLetterbox, PicturePixelsMapToWindowPointsThatMapBack) {
   // Warping the system pointer relies on this: the pointer put at a pixel reads as that pixel.
-  const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 800}, {1920, 1080}, {1366, 768},
-                          {2560, 1600}, {1281, 961}, {700, 1400}};
+  const int sizes[][2] = {{640, 480},  {1280, 960},  {1000, 800}, {1920, 1080},
+                          {1366, 768}, {2560, 1600}, {1281, 961}, {700, 1400}};
   for (const auto& size : sizes) {
     const devices::PicturePlace place = devices::PlacePicture(size[0], size[1]);
     for (int py = 0; py < 480; py += 7) {

@@ -20,7 +20,7 @@ namespace {
 struct Button {
   bool down;
   uint8_t button = SDL_BUTTON_LEFT;
-  uint8_t clicks = 1;     // SDL's count: 2 for a double click's second press
+  uint8_t clicks = 1;    // SDL's count: 2 for a double click's second press
   bool control = false;  // instead of an event: the program starts a new control
 };
 
@@ -50,18 +50,20 @@ TEST(SdlMouseButtons, EveryPressIsSeenOnceAndADoubleClicksSecondPressOnlyOnItsOw
       {"a quick click", {{kDown, kUp}, {}, {}}, {1, 0, 0}},
       {"a held press", {{kDown}, {}, {kUp}, {}}, {1, 1, 0, 0}},
       {"a right-button tap", {{kRightDown, kRightUp}, {}}, {2, 0}},
-      {"a double click between two reads", {{kDown, kUp, second(true), second(false)}, {}},
-       {1, 0}},
-      {"a double click on one control",
-       {{kDown, kUp}, {second(true)}, {second(false)}}, {1, 1, 0}},
+      {"a double click between two reads", {{kDown, kUp, second(true), second(false)}, {}}, {1, 0}},
+      {"a double click on one control", {{kDown, kUp}, {second(true)}, {second(false)}}, {1, 1, 0}},
       {"five quick clicks on one control",
-       {{kDown, kUp}, {second(true, 2), second(false, 2)}, {second(true, 3), second(false, 3)},
-        {second(true, 4), second(false, 4)}, {second(true, 5), second(false, 5)}, {}},
+       {{kDown, kUp},
+        {second(true, 2), second(false, 2)},
+        {second(true, 3), second(false, 3)},
+        {second(true, 4), second(false, 4)},
+        {second(true, 5), second(false, 5)},
+        {}},
        {1, 1, 1, 1, 1, 0}},
       {"a double click whose first press started a new control",
-       {{kDown, kUp}, {kNewControl, second(true)}, {second(false)}, {kDown}}, {1, 0, 0, 1}},
-      {"a press held into a new control", {{kDown}, {kNewControl}, {kUp}, {kDown}},
+       {{kDown, kUp}, {kNewControl, second(true)}, {second(false)}, {kDown}},
        {1, 0, 0, 1}},
+      {"a press held into a new control", {{kDown}, {kNewControl}, {kUp}, {kDown}}, {1, 0, 0, 1}},
       {"both buttons, one quick", {{kRightDown}, {kDown, kUp}, {kRightUp}, {}}, {2, 3, 0, 0}},
   };
   for (const Case& c : cases) {

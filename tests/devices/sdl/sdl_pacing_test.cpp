@@ -93,16 +93,27 @@ TEST(SdlIdleSleep, SleepsUntilInputWakingOnlyForItsOwnTimesAndEndsAtTheInput) {
   const Case cases[] = {
       // A minute of an idle menu: a few wakes a second, not one a slot (9000), and the key is
       // taken the moment it comes, not at the next slot or safeguard wake.
-      {"a key after a minute", {60 * kSecond + 1234}, INT64_MAX,
-       INT64_MAX, true, 60 * kSecond + 1234, 60 * 4 + 1, 0},
+      {"a key after a minute",
+       {60 * kSecond + 1234},
+       INT64_MAX,
+       INT64_MAX,
+       true,
+       60 * kSecond + 1234,
+       60 * 4 + 1,
+       0},
       // A held button's next step: back at that time exactly, with no input.
       {"a held press's next step", {}, 400'000, INT64_MAX, false, 400'000, 2, 0},
-      {"the next step after a long hold", {}, 2 * kSecond + 100'000, INT64_MAX, false,
-       2 * kSecond + 100'000, 9, 0},
+      {"the next step after a long hold",
+       {},
+       2 * kSecond + 100'000,
+       INT64_MAX,
+       false,
+       2 * kSecond + 100'000,
+       9,
+       0},
       {"input before the next step", {123'457}, 400'000, INT64_MAX, true, 123'457, 1, 0},
       // A moving pointer held back by the display interval is shown on time, then it sleeps on.
-      {"a change to show, then a key", {kSecond}, INT64_MAX, 10'000, true, kSecond, 1 + 4 + 1,
-       1},
+      {"a change to show, then a key", {kSecond}, INT64_MAX, 10'000, true, kSecond, 1 + 4 + 1, 1},
       {"the quiet time already over", {}, 0, INT64_MAX, false, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -147,10 +147,9 @@ TEST(SdlPictureFilter, EveryPathGivesTheSameMixOfTheSourcePixelsEachTargetPixelC
     for (int t = 0; t < shown; ++t) {
       const FilterTap& tap = taps[static_cast<size_t>(t)];
       const bool reads = tap.second >= 300 && tap.first < 310;
-      const uint32_t want =
-          reads ? MixPixels(changed[static_cast<size_t>(tap.first)],
-                            changed[static_cast<size_t>(tap.second)], tap.weight)
-                : from_indices[static_cast<size_t>(t)];
+      const uint32_t want = reads ? MixPixels(changed[static_cast<size_t>(tap.first)],
+                                              changed[static_cast<size_t>(tap.second)], tap.weight)
+                                  : from_indices[static_cast<size_t>(t)];
       ASSERT_EQ(again[static_cast<size_t>(t)], want) << shown << " wide, pixel " << t;
     }
   }
@@ -243,8 +242,8 @@ void ExpectPicture(const platform::Frame& frame, const Surface& target) {
         right = got == want;
       }
       if (!right && ++wrong <= 3) {
-        ADD_FAILURE() << target.s->w << "x" << target.s->h << ": pixel " << x << "," << y
-                      << " is " << std::hex << got << ", not " << (inside ? want : 0u);
+        ADD_FAILURE() << target.s->w << "x" << target.s->h << ": pixel " << x << "," << y << " is "
+                      << std::hex << got << ", not " << (inside ? want : 0u);
       }
     }
   }
@@ -428,9 +427,12 @@ TEST(SdlWindowPicture, FilteredSizesPaintingPartsOfRowsGiveWhatAWholePaintGives)
     int left, top, right, bottom;  // picture pixels changed
     PointerState pointer;
   };
-  const Step steps[] = {{200, 100, 440, 300, {}},          {0, 5, 1, 6, {true, 630, 470}},
-                        {639, 5, 640, 7, {true, 10, 10}},   {100, 239, 540, 241, {true, 12, 11}},
-                        {317, 0, 323, 480, {false, 12, 11}}, {5, 400, 9, 401, {true, -3, 395}}};
+  const Step steps[] = {{200, 100, 440, 300, {}},
+                        {0, 5, 1, 6, {true, 630, 470}},
+                        {639, 5, 640, 7, {true, 10, 10}},
+                        {100, 239, 540, 241, {true, 12, 11}},
+                        {317, 0, 323, 480, {false, 12, 11}},
+                        {5, 400, 9, 401, {true, -3, 395}}};
   for (const auto& size : {std::array{1024, 768}, std::array{1000, 750}, std::array{1366, 768},
                            std::array{1100, 825}}) {
     auto frame = PatternFrame();
@@ -458,8 +460,8 @@ TEST(SdlWindowPicture, FilteredSizesPaintingPartsOfRowsGiveWhatAWholePaintGives)
           if (target.At(x, y) == before.At(x, y)) continue;
           bool sent = false;
           for (const SDL_Rect& rect : picture.PaintedRects()) {
-            sent = sent || (x >= rect.x && x < rect.x + rect.w && y >= rect.y &&
-                            y < rect.y + rect.h);
+            sent =
+                sent || (x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h);
           }
           outside += !sent;
         }

@@ -105,8 +105,8 @@ TEST(SdlOutputClock, OnlyAnOutputThatTakesSoundFasterThanItPlaysRunsAhead) {
   constexpr int kRate = 48000, kBuffer = 256;
   struct Case {
     const char* what;
-    double pace;            // buffers taken against real time; 0: all at once
-    milliseconds prefill;   // taken at once at the start
+    double pace;           // buffers taken against real time; 0: all at once
+    milliseconds prefill;  // taken at once at the start
     seconds run;
     bool runs_ahead;
   } cases[] = {

@@ -98,9 +98,9 @@ TEST(WebKeys, TakesOnlyTheKeysTheTutorialReads) {
 
 TEST(WebKeys, AnAutoRepeatIsTheSameKeyMarkedAsARepeat) {
   const KeyCase cases[] = {
-      {"Esc", "Escape", 0, 0, {}},          {"Down", "ArrowDown", 0, 0, {}},
-      {"letter", "KeyH", 'h', 0, {}},       {"Ctrl+S", "KeyS", 's', kCtrlHeld, {}},
-      {"not ours", "F5", 0, 0, {}},         {"full screen", "Enter", 0, kAltHeld, {}},
+      {"Esc", "Escape", 0, 0, {}},    {"Down", "ArrowDown", 0, 0, {}},
+      {"letter", "KeyH", 'h', 0, {}}, {"Ctrl+S", "KeyS", 's', kCtrlHeld, {}},
+      {"not ours", "F5", 0, 0, {}},   {"full screen", "Enter", 0, kAltHeld, {}},
   };
   for (const KeyCase& c : cases) {
     const KeyMeaning press = TranslateWebKey(c.code, c.typed, c.modifiers);
