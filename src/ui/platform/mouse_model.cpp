@@ -4,7 +4,7 @@
 
 namespace platform {
 
-int MouseModel::CountClicks(Click& click, int clicks, int x, int y, int64_t time_ms) const {
+int MouseModel::CountClicks(Click& click, int clicks, int x, int y, int64_t time_ms) {
   if (clicks <= 0) {
     const bool near = std::abs(x - click.last_x) <= kDoubleClickPx &&
                       std::abs(y - click.last_y) <= kDoubleClickPx;

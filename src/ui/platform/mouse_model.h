@@ -101,7 +101,8 @@ class MouseModel {
     int last_x = 0, last_y = 0;
   };
   static int Bit(int button) { return button & 3; }
-  int CountClicks(Click& click, int clicks, int x, int y, int64_t time_ms) const;
+  // The press's place in its click, from the system's count or, without one, by time and place.
+  static int CountClicks(Click& click, int clicks, int x, int y, int64_t time_ms);
 
   int x_ = kScreenWidth / 2;
   int y_ = kScreenHeight / 2;
