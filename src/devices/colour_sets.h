@@ -19,7 +19,9 @@ void UseColourSet(ColourSet set);
 void ToggleColourSet();
 
 // The projector set, one colour per framebuffer index: every text stands at least 4.5:1 and
-// every line, bar and molecule at least 3:1 against what lies behind it on the program's screens.
+// every line, bar and molecule at least 3:1 against what lies behind it on the program's screens;
+// a focused menu line, bar button or answer box differs from the others by at least 3:1, and the
+// explorer's curves from each other by at least 1.5:1.
 extern const std::array<platform::Rgb, 16> kProjectorColours;
 
 // The colour each of the 16 indices of the frame shows as in the set in use.

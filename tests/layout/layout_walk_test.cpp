@@ -10,9 +10,16 @@
 // colours' luminances (WCAG 2.2 relative luminance and contrast ratio). The standard colours
 // are known to fall short in places; the ones named here are checked to be found, at the
 // ratios measured on the screens, so that the check is known to see them.
+//
+// Where a menu, a button bar or the answer panel stands, its focused item must differ from the
+// others by at least 3:1 in the projector colours in its fill, its frame or its text, so that the
+// focus shows by lightness and not by hue alone (red against blue is lost to red-green colour
+// blindness). The explorer's curves, which differ only in colour, differ by at least 1.5:1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,8 +33,11 @@
 #include "shell/menu_tree.h"
 #include "support/screen_fixture.h"
 #include "ui/answer_panel.h"
+#include "ui/button_bar.h"
+#include "ui/menu.h"
 #include "ui/platform/ink_trace.h"
 #include "ui/platform/key_codes.h"
+#include "vanderwaals/explorer.h"
 
 namespace {
 
@@ -80,6 +90,56 @@ double ContrastOf(const ink::InkOnGround& g, const Colours& colours) {
 
 double NeededContrast(const ink::Call& call) { return call.kind == ink::Kind::kText ? 4.5 : 3.0; }
 
+// One look of a control's item: a fill in a pattern (its unset pixels show index 0), a frame and
+// a text colour.
+struct Look {
+  int fill = 0;
+  ui::FillPattern pattern = ui::SolidPattern;
+  int frame = 0;
+  int text = 0;
+};
+
+// The controls whose focused item must stand out, with their unfocused and focused looks as the
+// control's style variables give them while it is on the screen.
+enum class Control { kMenu, kButtonBar, kAnswerPanel };
+
+struct FocusLooks {
+  const char* what;
+  Look normal;
+  Look focus;
+};
+
+FocusLooks LooksOf(Control control) {
+  switch (control) {
+    case Control::kMenu: {
+      const ui::ChoiceStyle& s = ui::MenuStyle;
+      return {"menu line",
+              {s.Fill, s.Pattern, s.Frame, s.Text},
+              {s.FocusFill, s.Pattern, s.FocusFrame, s.FocusText}};
+    }
+    case Control::kButtonBar:
+      return {
+          "bar button",
+          {ui::ButtonFillColor, ui::ButtonFillPattern, ui::ButtonFrameColor, ui::ButtonTextColor},
+          {ui::FocusFillColor, ui::ButtonFillPattern, ui::FocusFrameColor, ui::FocusTextColor}};
+    case Control::kAnswerPanel: {
+      const ui::ChoiceStyle& s = ui::AnswerStyle;
+      return {"answer box",
+              {s.Fill, s.Pattern, s.Frame, s.Text},
+              {s.FocusFill, s.Pattern, s.FocusFrame, s.FocusText}};
+    }
+  }
+  return {};
+}
+
+// A patterned fill's luminance: the mean over its pixels, the unset ones showing index 0.
+double FillLuminance(const Look& look, const Colours& colours) {
+  int bits = 0;
+  for (const uint8_t row : look.pattern) bits += std::popcount(row);
+  const double coverage = bits / 64.0;
+  return coverage * Luminance(colours[look.fill]) + (1.0 - coverage) * Luminance(colours[0]);
+}
+
 std::string GroundName(const ink::InkOnGround& g) {
   if (!g.halftone) return "colour " + std::to_string(g.ground);
   return "half-tone of " + std::to_string(g.fill) + " (" +
@@ -100,9 +160,13 @@ class LayoutWalk {
     faint_seen_.assign(known_faint_.size(), false);
   }
 
-  // Looks at the screen as it stands when the program next waits for input.
-  LayoutWalk& Screen(const std::string& name) {
-    driver.Check([this, name] { Inspect(name); });
+  // Looks at the screen as it stands when the program next waits for input, and at the focus
+  // looks of the controls named as standing on it.
+  LayoutWalk& Screen(const std::string& name, std::vector<Control> controls = {}) {
+    driver.Check([this, name, controls] {
+      Inspect(name);
+      for (const Control control : controls) CheckFocus(name, control);
+    });
     return *this;
   }
   LayoutWalk& Key(int code) {
@@ -139,6 +203,10 @@ class LayoutWalk {
     for (const std::string& line : projector_faint_) faint += "\n  " + line;
     EXPECT_TRUE(projector_faint_.empty())
         << projector_faint_.size() << " faint in the projector colours:" << faint;
+    std::string focus;
+    for (const std::string& line : focus_faint_) focus += "\n  " + line;
+    EXPECT_TRUE(focus_faint_.empty())
+        << focus_faint_.size() << " focus looks too close in the projector colours:" << focus;
     for (size_t i = 0; i < known_faint_.size(); ++i) {
       EXPECT_TRUE(faint_seen_[i]) << "the standard colours' " << known_faint_[i].call << " on "
                                   << known_faint_[i].screen << " was not found faint";
@@ -179,6 +247,23 @@ class LayoutWalk {
     }
   }
 
+  // The focused item against the others, in the projector colours: the best of fill, frame and
+  // text must reach 3:1.
+  void CheckFocus(const std::string& name, Control control) {
+    const Colours& colours = devices::kProjectorColours;
+    const FocusLooks looks = LooksOf(control);
+    const auto colour = [&colours](int index) { return Luminance(colours[index]); };
+    const double fill =
+        Contrast(FillLuminance(looks.normal, colours), FillLuminance(looks.focus, colours));
+    const double frame = Contrast(colour(looks.normal.frame), colour(looks.focus.frame));
+    const double text = Contrast(colour(looks.normal.text), colour(looks.focus.text));
+    if (std::max({fill, frame, text}) < 3.0) {
+      focus_faint_.push_back(name + ": focused " + looks.what + " against the others: fill " +
+                             Ratio(fill) + ":1, frame " + Ratio(frame) + ":1, text " + Ratio(text) +
+                             ":1");
+    }
+  }
+
   void Inspect(const std::string& name) {
     ++screens_;
     CheckContrast(name);
@@ -200,6 +285,7 @@ class LayoutWalk {
   std::vector<KnownFaint> known_faint_;
   std::vector<std::string> findings_;
   std::vector<std::string> projector_faint_;
+  std::vector<std::string> focus_faint_;
   std::vector<bool> used_;
   std::vector<bool> faint_seen_;
   int screens_ = 0;
@@ -225,7 +311,7 @@ void WalkLevel(LayoutWalk& walk, const shell::MenuLevel& level) {
 
 TEST(Layout, MenusNoticesHelpBoxAndStatusLine) {
   LayoutWalk walk({}, {{"main menu", "\"2. GASES\"", 1.84}});
-  walk.Screen("main menu");
+  walk.Screen("main menu", {Control::kMenu});
   walk.Ext(keys::kF1).Screen("help box over the main menu").Key(keys::kSpace);
   walk.Screen("main menu after the help box");
   walk.Key(keys::kCtrlS).Screen("main menu, sound off").Key(keys::kCtrlS);
@@ -243,7 +329,7 @@ TEST(Layout, VanDerWaalsPagesAndTheExplorerAtBothEnds) {
   walk.Ext(keys::kF1).Screen("help box over the equation page").Key(keys::kSpace);
   walk.Key(keys::kEnter).Screen("wide isotherms page");
   walk.Key(keys::kEnter).Screen("near-critical page");
-  walk.Key(keys::kEnter).Screen("explorer at 500 K");
+  walk.Key(keys::kEnter).Screen("explorer at 500 K", {Control::kButtonBar});
   walk.Key('P').Screen("explorer, 500 K plotted");
   walk.Repeat('H', 160).Screen("explorer at 10000 K");
   walk.Key('P').Screen("explorer, 10000 K plotted");
@@ -252,6 +338,30 @@ TEST(Layout, VanDerWaalsPagesAndTheExplorerAtBothEnds) {
   walk.Key('X').Screen("explorer cleared");
   walk.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);
   walk.Run();
+}
+
+// The explorer cycles its curves through a few colours and nothing else sets them apart: in the
+// projector colours each pair differs by at least 1.5:1 in luminance.
+TEST(Layout, ExplorerCurvesDifferInLightnessInTheProjectorColours) {
+  std::vector<int> indices;
+  int colour_index = 1;
+  do {
+    const int index = vanderwaals::PlotColorOf(colour_index);
+    if (std::find(indices.begin(), indices.end(), index) == indices.end()) {
+      indices.push_back(index);
+    }
+    colour_index = vanderwaals::NextColorIndex(colour_index);
+  } while (colour_index != 1);
+  ASSERT_GE(indices.size(), 2u);
+  const Colours& colours = devices::kProjectorColours;
+  for (size_t i = 0; i < indices.size(); ++i) {
+    for (size_t j = i + 1; j < indices.size(); ++j) {
+      const double ratio = Contrast(Luminance(colours[static_cast<size_t>(indices[i])]),
+                                    Luminance(colours[static_cast<size_t>(indices[j])]));
+      EXPECT_GE(ratio, 1.5) << "curves in colours " << indices[i] << " and " << indices[j] << ": "
+                            << Ratio(ratio) << ":1";
+    }
+  }
 }
 
 // The time of day that seeds a problem with the given property.
@@ -279,7 +389,7 @@ TEST(Layout, FluidProblemPagesWithTheWidestAndNarrowestNumbers) {
     const platform::TimeOfDay time = SeedFor(walk.driver.device, wanted);
     walk.driver.Check([&walk, time] { walk.driver.device.SetTimeOfDay(time); });
     walk.Type("115").Screen("problem page");
-    walk.Key(keys::kEnter).Screen("answer panel");
+    walk.Key(keys::kEnter).Screen("answer panel", {Control::kAnswerPanel});
     walk.Ext(keys::kF1).Screen("help box over the answer panel").Key(keys::kSpace);
     walk.Key('5').Screen("worked solution");
     walk.Key(keys::kEnter).Screen("closing page");
