@@ -1,9 +1,10 @@
 // The page around the tutorial: shows the picture as large as the page allows (at a whole
 // multiple of its pixels where one fills the room nearly as well, filtered to the room
 // otherwise), puts the text about the tutorial beside it or under it, hands the canvases to the
-// program, runs the touch controls (help, sound, full screen, projector colours) and the page's
-// full screen, shows the closing line when the program ends, and has the page's files kept for
-// offline use.
+// program with the keyboard's focus on the picture, runs the touch controls (help, sound, full
+// screen, projector colours, text view) and the page's full screen, keeps a pinch on the picture
+// from the program, shows the closing line when the program ends, and has the page's files kept
+// for offline use.
 'use strict';
 
 // In place of the picture: the closing line, or what stopped the program. The controls that
@@ -13,6 +14,8 @@ function showEnded(line) {
   document.getElementById('help-button').hidden = true;
   document.getElementById('sound-button').hidden = true;
   document.getElementById('colours-button').hidden = true;
+  document.getElementById('text-view-button').hidden = true;
+  document.getElementById('text-view').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
@@ -50,6 +53,9 @@ var Module = {
   // The picture and the controls show only with the script running, which works them.
   picture.hidden = false;
   document.getElementById('controls').hidden = false;
+  // The keyboard is the tutorial's from the start: keys reach it without a Tab first, and a
+  // screen reader, finding the focus in the application, hands them over.
+  picture.focus({preventScroll: true});
 
   // --- The picture's size and drawing --------------------------------------------------------
 
@@ -173,6 +179,61 @@ var Module = {
     fitPicture();
   };
 
+  // --- Touches on the picture -------------------------------------------------------------------
+
+  // Two fingers on the picture zoom the page (its touch-action leaves pinches to the browser),
+  // so a finger's press is held back from the program until it is known to be no pinch's first
+  // finger: it goes on when the finger lifts (a tap), or once it has stayed alone for a moment
+  // (a held press); a second finger on the picture in that time makes it a pinch, and nothing
+  // of the gesture reaches the program. The program's listeners sit on the window and this one
+  // sees the events before them; the presses it lets go are sent again, marked as its own.
+  var kTouchAloneMs = 150;
+  // pointerId: {down: the press held back or null, timer, pinch: the finger is a pinch's}
+  var touches = {};
+  var resent = new WeakSet();
+  function letGo(id) {
+    var touch = touches[id];
+    if (!touch || !touch.down) return;
+    clearTimeout(touch.timer);
+    var copy = new PointerEvent(touch.down.type, touch.down);
+    var target = touch.down.target;
+    touch.down = null;
+    resent.add(copy);
+    target.dispatchEvent(copy);
+  }
+  function touchOnPicture(e) {
+    if (e.pointerType !== 'touch' || resent.has(e)) return;
+    var id = e.pointerId;
+    if (e.type === 'pointerdown') {
+      if (!picture.contains(e.target)) return;
+      var others = Object.keys(touches);
+      // A finger already let go to the program stays its own until it lifts.
+      others.forEach(function(other) {
+        var touch = touches[other];
+        if (!touch.down) return;
+        clearTimeout(touch.timer);
+        touch.down = null;
+        touch.pinch = true;
+      });
+      var pinch = others.length > 0;
+      touches[id] = {down: pinch ? null : e, pinch: pinch, timer: 0};
+      if (!pinch) touches[id].timer = setTimeout(function() { letGo(id); }, kTouchAloneMs);
+      e.stopImmediatePropagation();
+      return;
+    }
+    var touch = touches[id];
+    if (!touch) return;
+    if (e.type === 'pointerup') letGo(id);
+    if (e.type === 'pointerup' || e.type === 'pointercancel') {
+      clearTimeout(touch.timer);
+      delete touches[id];
+    }
+    if (touch.pinch || touch.down) e.stopImmediatePropagation();
+  }
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+    window.addEventListener(type, touchOnPicture, true);
+  });
+
   // --- Full screen ------------------------------------------------------------------------------
 
   function fullscreenElement() {
@@ -256,6 +317,8 @@ var Module = {
   var coloursButton = document.getElementById('colours-button');
   function showColoursChoice() {
     coloursButton.setAttribute('aria-pressed', Module.projectorColours ? 'true' : 'false');
+    // The page's own text (the text view) follows them too.
+    document.documentElement.classList.toggle('projector', !!Module.projectorColours);
   }
   Module.toggleColours = function() {
     Module.projectorColours = !Module.projectorColours;
@@ -269,6 +332,10 @@ var Module = {
   };
   showColoursChoice();
   control('colours-button', function() { Module.toggleColours(); });
+  // The text view (text_view.js): the screen as text beside or under the picture.
+  control('text-view-button', function() {
+    if (Module.toggleTextView) Module.toggleTextView();
+  });
 
   document.getElementById('again').addEventListener('click', function() {
     location.reload();

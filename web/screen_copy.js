@@ -158,6 +158,8 @@
     shown = parse(lines);
     render(shown);
     changed();
+    // The visible text view (text_view.js) shows the same lines.
+    document.dispatchEvent(new CustomEvent('thermo-description', {detail: lines}));
   };
 
   Module.onInput = function() {

@@ -38,6 +38,10 @@
 //   the temperature, the result), the running gas's figures in the copy but never said; the Help button worked from the
 //   keyboard hands the keyboard back; axe-core finds nothing on the main menu, the help box, a
 //   notice page and the Maxwell run; with scripts off only the note that they are needed shows;
+// - the way in: on load the picture has the focus and a key reaches the menu at once, its name
+//   says it is the tutorial, and the credits open in a tab of their own; on a phone the page
+//   may be zoomed and a pinch on the picture works nothing, a tap still does; the text view at
+//   320 px wide: the main menu as text without sideways scrolling, following a key, remembered;
 // - common screens (1366x768, 1280x720, a phone held sideways, 1920x1080): the picture as large
 //   as the page's controls leave, the text under it where beside would make it smaller, a
 //   half-tone fill without stripes, and a quick click and a double click that open one menu;
@@ -570,6 +574,9 @@ async function run() {
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
     await checkWithoutScripts(browser, url);
+    await checkWayIn(browser, url, pictures, errors);
+    await checkPinchZoom(browser, url, pictures, errors);
+    await checkTextView(browser, url, errors);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -950,11 +957,11 @@ async function checkScreenReader(browser, url, pictures, errors) {
     await page.keyboard.press('ArrowUp');
     await expectLive(page, '1. HEAT CAPACITY, FLOW, EXPANSION, 1 of 6');
 
-    // Tab to "Help", Enter, Esc, Down, Enter: the page button hands the keyboard back, so that
-    // Enter opens GASES instead of the help box again.
-    for (let i = 0; i < 5 && !await page.evaluate(
+    // Back from the picture to "Help" (the bar comes before it), Enter, Esc, Down, Enter: the
+    // page button hands the keyboard back, so that Enter opens GASES instead of the help box.
+    for (let i = 0; i < 6 && !await page.evaluate(
                                  () => document.activeElement.id === 'help-button'); ++i) {
-      await page.keyboard.press('Tab');
+      await page.keyboard.press('Shift+Tab');
     }
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'help-button');
     await page.keyboard.press('Enter');
@@ -1043,6 +1050,168 @@ async function checkWithoutScripts(browser, url) {
     for (const part of ['#controls', '#picture']) {
       assert(await page.locator(part).isHidden(), `${part} shows without scripts, doing nothing`);
     }
+  } finally {
+    await context.close();
+  }
+}
+
+// The way in: on load the keyboard is the tutorial's (the picture has the focus, and a key moves
+// the menu's focus at once), the picture's name says that it is the tutorial and that keys go
+// there, and a Tab then Enter from the picture opens the credits in a tab of their own, leaving
+// the session as it was.
+async function checkWayIn(browser, url, pictures, errors) {
+  const context = await browser.newContext({viewport: {width: 1000, height: 800}});
+  try {
+    const page = await context.newPage();
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'picture',
+                       'on load the keyboard is not the tutorial\'s');
+    const application = (await accessibilityTree(page)).find(
+        (n) => n.role && n.role.value === 'application');
+    const name = application && application.name ? application.name.value : '';
+    assert(/^Thermodynamics tutorial\b/.test(name) && /keys/.test(name),
+           `the picture is named "${name}"`);
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => {
+      const item = document.querySelector('#screen-copy li[aria-current="true"]');
+      return item && item.textContent === '2. GASES';
+    });
+
+    const links = await page.evaluate(() => Array.from(document.links).map(
+        (a) => ({id: a.id || a.href, target: a.target, rel: a.rel})));
+    assert(links.length > 0, 'no links on the page');
+    for (const link of links) {
+      assert(link.target === '_blank' && /\bnoopener\b/.test(link.rel),
+             `${link.id} would leave the session: ${JSON.stringify(link)}`);
+    }
+    const address = page.url();
+    const opened = context.waitForEvent('page');
+    await page.keyboard.press('Tab');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'credits');
+    await page.keyboard.press('Enter');
+    const credits = await opened;
+    await credits.waitForLoadState();
+    assert.match(credits.url(), /NOTICE\.txt$/);
+    await credits.close();
+    assert.strictEqual(page.url(), address, 'the credits replaced the tutorial');
+    // Back in the tutorial's tab, it goes on where it was.
+    await page.bringToFront();
+    await page.locator('#picture').focus();
+    await page.keyboard.press('ArrowUp');
+    await page.waitForFunction(() => {
+      const item = document.querySelector('#screen-copy li[aria-current="true"]');
+      return item && item.textContent.replace(/\s+/g, ' ') === '1. HEAT CAPACITY, FLOW, EXPANSION';
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// Zoom on a phone: the viewport lets the reader scale the page, and two fingers on the picture
+// zoom rather than work the program (the pinch begins on "2. GASES" and opens nothing), while a
+// tap there still opens the line.
+async function checkPinchZoom(browser, url, pictures, errors) {
+  const context = await browser.newContext({viewport: {width: 390, height: 844},
+                                            deviceScaleFactor: 3, hasTouch: true,
+                                            isMobile: true});
+  try {
+    const page = await context.newPage();
+    await openAtMainMenu(page, url, {main: pictures.main, gases: pictures.gases}, errors);
+    const viewport = await page.evaluate(
+        () => document.querySelector('meta[name=viewport]').getAttribute('content'));
+    const settings = Object.fromEntries(viewport.split(',').map(
+        (part) => part.split('=').map((word) => word.trim().toLowerCase())));
+    assert(!['no', '0'].includes(settings['user-scalable']), `the viewport is "${viewport}"`);
+    assert(!settings['maximum-scale'] || Number(settings['maximum-scale']) >= 5,
+           `the viewport is "${viewport}"`);
+    const touchAction = await page.evaluate(
+        () => getComputedStyle(document.getElementById('picture')).touchAction);
+    assert(/auto|manipulation|pinch-zoom/.test(touchAction),
+           `the picture's touch-action ${touchAction} forbids zooming`);
+
+    const gases = await picturePoint(page, 320, 269);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.synthesizePinchGesture',
+                   {x: gases.x, y: gases.y, scaleFactor: 2, gestureSourceType: 'touch'});
+    await page.waitForTimeout(500);
+    assert.strictEqual(await page.evaluate(() => window.__differingPixels('main')), 0,
+                       'a pinch on the picture worked the program');
+    await page.touchscreen.tap(gases.x, gases.y);
+    await expectPicture(page, 'gases');
+  } finally {
+    await context.close();
+  }
+}
+
+// The text view on a 320 CSS px wide phone: the "Text view" button shows the main menu's title,
+// text and lines with the focused one marked, without sideways scrolling, and follows the
+// screen (Down marks the next line); it follows the projector colours, leaves the picture's
+// size alone, and is remembered for the next visit.
+async function checkTextView(browser, url, errors) {
+  const context = await browser.newContext({viewport: {width: 320, height: 640},
+                                            deviceScaleFactor: 2, hasTouch: true,
+                                            isMobile: true});
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url);
+    await page.waitForFunction(() => document.querySelector('#screen-copy h2'));
+    const button = page.locator('#text-view-button');
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'false');
+    assert(await page.locator('#text-view').isHidden(), 'the text view shows unasked');
+    const pictureBefore = await page.locator('#picture').boundingBox();
+    await button.tap();
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'true');
+    const view = page.locator('#text-view');
+    await view.waitFor({state: 'visible'});
+    const shown = () => page.evaluate(() => {
+      const v = document.getElementById('text-view');
+      const focus = v.querySelector('li.focus');
+      return {
+        title: v.querySelector('h2') && v.querySelector('h2').innerText,
+        lines: Array.from(v.querySelectorAll('li'), (li) => li.innerText),
+        focus: focus && focus.innerText,
+        pageWidth: document.documentElement.scrollWidth,
+        overflowing: Array.from(v.querySelectorAll('*')).filter(
+            (node) => node.scrollWidth > node.clientWidth + 1 ||
+                      node.getBoundingClientRect().right > window.innerWidth).length,
+      };
+    });
+    const menu = await shown();
+    assert.strictEqual(menu.title, 'THERMODYNAMICS');
+    assert.deepStrictEqual([menu.lines.length, menu.lines[0], menu.lines[5]],
+                           [6, '1. HEAT CAPACITY, FLOW, EXPANSION', '6. Quit'],
+                           `the lines are ${JSON.stringify(menu.lines)}`);
+    assert.strictEqual(menu.focus, menu.lines[0]);
+    assert(menu.pageWidth <= 320 && menu.overflowing === 0,
+           `at 320 px the page is ${menu.pageWidth} wide, ${menu.overflowing} parts overflow`);
+    const pictureAfter = await page.locator('#picture').boundingBox();
+    assert.deepStrictEqual(pictureAfter, pictureBefore, 'the text view moved the picture');
+    await page.waitForFunction(() => document.activeElement.id !== 'text-view-button');
+
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => {
+      const focus = document.querySelector('#text-view li.focus');
+      return focus && focus.textContent === '2. GASES';
+    });
+    await expectNoAxeViolations(page, 'the text view');
+
+    // The projector colours: dark text on a light ground.
+    const ground = () => view.evaluate((v) => getComputedStyle(v).backgroundColor);
+    const standard = await ground();
+    await page.locator('#colours-button').tap();
+    assert.notStrictEqual(await ground(), standard, 'the text view kept the standard colours');
+
+    // Remembered; and switched off, the view is gone.
+    await page.reload();
+    await view.waitFor({state: 'visible'});
+    await page.waitForFunction(() => {
+      const title = document.querySelector('#text-view h2');
+      return title && title.textContent === 'THERMODYNAMICS';
+    });
+    await button.tap();
+    assert(await view.isHidden(), 'the text view stays after switching it off');
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('thermo-text-view')), 'off');
   } finally {
     await context.close();
   }
