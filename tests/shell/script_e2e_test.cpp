@@ -161,11 +161,11 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
   EXPECT_EQ(ReadText("main.txt"),
             "title 196 34 THERMODYNAMICS\n"
             "text 208 477 Sound ON. For help press <F1>.\n"
-            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION\n"
-            "focus 283 276 2. GASES\n"
+            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION, activity\n"
+            "focus 283 276 2. GASES, activity\n"
             "choice 114 321 3. THERMODYNAMIC  VARIABLES  AND  PROCESSES\n"
             "choice 132 366 4. LAWS OF THERMODYNAMICS  AND  ENGINES\n"
-            "choice 206 411 5. STATISTICAL  MECHANICS\n"
+            "choice 206 411 5. STATISTICAL  MECHANICS, activity\n"
             "choice 291 456 6. Quit\n");
   EXPECT_EQ(ReadText("notice.txt"),
             "title 136 34 WATER  CHANGE OF PHASE\n"

@@ -84,6 +84,9 @@ class HeadlessDevice : public platform::Device {
   const std::vector<platform::announcements::Announcement>& Announcements() const {
     return announcements_;
   }
+  void ClearAnnouncements() {
+    std::vector<platform::announcements::Announcement>().swap(announcements_);
+  }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   bool ToneLogFull() const { return tone_log_full_; }
   // Empties the log and gives its memory back (a long run that clears it as it goes stays flat).

@@ -3,7 +3,6 @@
 #include "ui/platform/announcements.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "ui/platform/device.h"
 #include "ui/platform/services.h"
@@ -16,8 +15,12 @@ using description::Item;
 using description::Role;
 
 struct State {
-  // The description as last announced, while an input's window is open.
-  std::optional<std::vector<Item>> heard;
+  // While an input's window is open, the description as last announced: the first heard_count
+  // items of heard, whose room is kept from one announcement to the next (a long run holds the
+  // same memory throughout).
+  bool listening = false;
+  std::vector<Item> heard;
+  size_t heard_count = 0;
   int64_t window_ends_ms = 0;
   // The description's generation when it was last compared with heard: an unchanged one has no
   // news.
@@ -32,7 +35,7 @@ State& announcer() {
 
 bool IsChoice(const Item& item) { return item.role == Role::kChoice || item.role == Role::kFocus; }
 
-std::string TitleOf(const std::vector<Item>& items) {
+std::string TitleOf(std::span<const Item> items) {
   std::string title;
   for (const Item& item : items) {
     if (item.role != Role::kTitle) continue;
@@ -68,21 +71,35 @@ void Deliver(std::vector<std::string> parts) {
   device.Announce(device.Millis(), text);
 }
 
+void Hear(const std::vector<Item>& now) {
+  State& s = announcer();
+  if (s.heard.size() < now.size()) s.heard.resize(now.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    Item& kept = s.heard[i];
+    kept.role = now[i].role;
+    kept.x = now[i].x;
+    kept.y = now[i].y;
+    kept.text.assign(now[i].text);
+    kept.quiet = now[i].quiet;
+  }
+  s.heard_count = now.size();
+  s.compared_generation = description::Generation();
+}
+
 // The news since the description last heard, which becomes the one heard.
 std::vector<std::string> TakeNews() {
   State& s = announcer();
-  if (!s.heard || description::Generation() == s.compared_generation) return {};
-  s.compared_generation = description::Generation();
-  std::vector<Item> now = description::Describe();
-  std::vector<std::string> news = NewsBetween(*s.heard, now);
-  s.heard = std::move(now);
+  if (!s.listening || description::Generation() == s.compared_generation) return {};
+  const std::vector<Item> now = description::Describe();
+  std::vector<std::string> news =
+      NewsBetween(std::span<const Item>(s.heard.data(), s.heard_count), now);
+  Hear(now);
   return news;
 }
 
 }  // namespace
 
-std::vector<std::string> NewsBetween(const std::vector<Item>& before,
-                                     const std::vector<Item>& after) {
+std::vector<std::string> NewsBetween(std::span<const Item> before, std::span<const Item> after) {
   const auto fresh = [&](const Item& item) {
     return std::none_of(before.begin(), before.end(),
                         [&](const Item& b) { return b.role == item.role && b.text == item.text; });
@@ -145,9 +162,9 @@ void AnnounceNow() {
 void InputReached() {
   if (!description::Recording()) return;
   State& s = announcer();
-  if (!s.heard) {
-    s.heard = description::Describe();
-    s.compared_generation = description::Generation();
+  if (!s.listening) {
+    Hear(description::Describe());
+    s.listening = true;
   }
   s.window_ends_ms = CurrentDevice().Millis() + kAnnounceWindowMs;
 }
@@ -155,11 +172,17 @@ void InputReached() {
 void Settled() {
   if (!description::Recording()) return;
   State& s = announcer();
-  if (!s.heard && s.said.empty()) return;
+  if (!s.listening && s.said.empty()) return;
   Deliver(TakeNews());
-  if (s.heard && CurrentDevice().Millis() > s.window_ends_ms) s.heard.reset();
+  if (s.listening && CurrentDevice().Millis() > s.window_ends_ms) s.listening = false;
 }
 
-void Forget() { announcer() = State{}; }
+void Forget() {
+  State& s = announcer();
+  s.listening = false;
+  s.heard_count = 0;
+  s.said.clear();
+  s.window_ends_ms = 0;
+}
 
 }  // namespace platform::announcements

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,8 @@ void Settled();
 void Forget();
 
 // What is news between two descriptions, as the parts of an announcement (each a sentence).
-std::vector<std::string> NewsBetween(const std::vector<description::Item>& before,
-                                     const std::vector<description::Item>& after);
+std::vector<std::string> NewsBetween(std::span<const description::Item> before,
+                                     std::span<const description::Item> after);
 // Parts joined into one announcement: each ends with a full stop, one blank between them.
 std::string Sentences(const std::vector<std::string>& parts);
 
