@@ -1132,7 +1132,7 @@ async function checkWayIn(browser, url, pictures, errors) {
     await page.keyboard.press('ArrowDown');
     await page.waitForFunction(() => {
       const item = document.querySelector('#screen-copy li[aria-current="true"]');
-      return item && item.textContent === '2. GASES';
+      return item && item.textContent === '2. GASES, activity';
     });
 
     const links = await page.evaluate(() => Array.from(document.links).map(
@@ -1158,7 +1158,8 @@ async function checkWayIn(browser, url, pictures, errors) {
     await page.keyboard.press('ArrowUp');
     await page.waitForFunction(() => {
       const item = document.querySelector('#screen-copy li[aria-current="true"]');
-      return item && item.textContent.replace(/\s+/g, ' ') === '1. HEAT CAPACITY, FLOW, EXPANSION';
+      return item &&
+             item.textContent.replace(/\s+/g, ' ') === '1. HEAT CAPACITY, FLOW, EXPANSION, activity';
     });
   } finally {
     await context.close();
@@ -1238,7 +1239,7 @@ async function checkTextView(browser, url, errors) {
     const menu = await shown();
     assert.strictEqual(menu.title, 'THERMODYNAMICS');
     assert.deepStrictEqual([menu.lines.length, menu.lines[0], menu.lines[5]],
-                           [6, '1. HEAT CAPACITY, FLOW, EXPANSION', '6. Quit'],
+                           [6, '1. HEAT CAPACITY, FLOW, EXPANSION, activity', '6. Quit'],
                            `the lines are ${JSON.stringify(menu.lines)}`);
     assert.strictEqual(menu.focus, menu.lines[0]);
     assert(menu.pageWidth <= 320 && menu.overflowing === 0,
@@ -1250,7 +1251,7 @@ async function checkTextView(browser, url, errors) {
     await page.keyboard.press('ArrowDown');
     await page.waitForFunction(() => {
       const focus = document.querySelector('#text-view li.focus');
-      return focus && focus.textContent === '2. GASES';
+      return focus && focus.textContent === '2. GASES, activity';
     });
     await expectNoAxeViolations(page, 'the text view');
 
