@@ -404,6 +404,7 @@ bool PutInPlace(const Target& target, TemporaryFile* temp,
                 const std::function<bool(std::FILE*)>& write, std::string* in_place,
                 std::string* why) {
   const int folder = target.folder.fd;
+  int refused = 0;  // why the rename failed: the file is then written in place, signals free
   {
     StopSignalsHeld held;
     // A new target is the unnamed file itself given the name: the name then holds the complete
@@ -426,13 +427,14 @@ bool PutInPlace(const Target& target, TemporaryFile* temp,
       return Refuse(why, NotARegularFile(st.st_mode));
     }
     if (::renameat(folder, temp->name.c_str(), folder, target.name.c_str()) != 0) {
-      const int err = errno;
+      refused = errno;
       DiscardTemporary(folder, *temp);
-      *why = Reason(err);
-      return WriteInPlace(target, err, write, in_place, why);
+    } else {
+      DisarmTemporary();
     }
-    DisarmTemporary();
   }
+  // Writing in place makes the new contents first, which the stop signals need not wait for.
+  if (refused != 0) return WriteInPlace(target, refused, write, in_place, why);
   ::fsync(folder);
   return true;
 }
