@@ -1,7 +1,10 @@
 #include "script/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace script {
 
@@ -21,7 +25,19 @@ constexpr char kLinkRefused[] =
 
 // --- What the stop signals clean up -------------------------------------------------------------
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Every signal whose default action ends the process and that is sent to stop it rather than
+// raised by a fault: from a terminal (Ctrl+C, Ctrl+\, a hang-up), from kill, from a reader that
+// went away (SIGPIPE) and from the CPU time and file size limits.
+struct StopSignal {
+  int number;
+  const char* name;
+};
+constexpr StopSignal kStopSignals[] = {
+    {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+    {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
+    {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},
+};
+constexpr int kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
 
 // The named temporary file of the write in progress, for the signal handler to remove. The
 // handler reads them only while `armed` is set, and they change only with the signals held.
@@ -29,13 +45,13 @@ volatile sig_atomic_t g_temporary_armed = 0;
 int g_temporary_folder = -1;
 char g_temporary_name[32];
 // "PROGRAM: stopped by SIGTERM\n" and so on, made before any signal can arrive.
-char g_stop_lines[3][96];
+char g_stop_lines[kStopSignalCount][96];
 
 void OnStopSignal(int signal_number) {
   const int saved = errno;
   if (g_temporary_armed != 0) ::unlinkat(g_temporary_folder, g_temporary_name, 0);
-  for (int i = 0; i < 3; ++i) {
-    if (kStopSignals[i] != signal_number) continue;
+  for (int i = 0; i < kStopSignalCount; ++i) {
+    if (kStopSignals[i].number != signal_number) continue;
     const ssize_t ignored = ::write(STDERR_FILENO, g_stop_lines[i], std::strlen(g_stop_lines[i]));
     (void)ignored;
   }
@@ -49,7 +65,7 @@ class StopSignalsHeld {
   StopSignalsHeld() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int s : kStopSignals) sigaddset(&set, s);
+    for (const StopSignal& s : kStopSignals) sigaddset(&set, s.number);
     ::sigprocmask(SIG_BLOCK, &set, &before_);
   }
   ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -183,9 +199,13 @@ struct Target {
   Descriptor folder;
   std::string name;
   Descriptor existing;  // opened for writing, never through a link; -1 when nothing is there
-  mode_t mode = 0;      // the existing file's permission bits, which its replacement keeps
+  // The permission bits its replacement keeps: the existing file's read, write and execute bits
+  // where it belongs to the user running the script; otherwise none are kept, and the new file
+  // gets the mode of any new one. Someone else's file (planted in a shared folder, say) must not
+  // choose who may read, change or run the caller's output.
+  bool keep_mode = false;
+  mode_t mode = 0;
 };
-
 // Opens the folder of `path`, the only part looked up by name. A path that names a folder
 // ("shots/", ".") or nothing that could be one is refused.
 bool OpenFolder(const std::string& path, Target* target, std::string* why) {
@@ -220,22 +240,110 @@ bool OpenExisting(Target* target, std::string* why) {
   if (target->existing.fd < 0) return Refuse(why, errno == ELOOP ? kLinkRefused : Reason(errno));
   if (::fstat(target->existing.fd, &st) != 0) return Refuse(why, Reason(errno));
   if (!S_ISREG(st.st_mode)) return Refuse(why, NotARegularFile(st.st_mode));
-  target->mode = st.st_mode & 07777;
+  // Never the set-user-ID, set-group-ID or sticky bits: a copy of them on the caller's file
+  // would hand out the caller's rights.
+  target->keep_mode = st.st_uid == ::geteuid();
+  target->mode = st.st_mode & 0777;
   return true;
 }
 
+// The whole of what `write` writes, in memory. False with errno set (0 when `write` failed
+// without saying why).
+bool WriteToMemory(const std::function<bool(std::FILE*)>& write, std::string* contents) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = ::open_memstream(&buffer, &size);
+  if (file == nullptr) return false;
+  errno = 0;
+  const bool written = write(file) && std::fflush(file) == 0 && std::ferror(file) == 0;
+  const int err = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) contents->assign(buffer, size);
+  std::free(buffer);
+  errno = written && !closed ? ENOMEM : err;
+  return written && closed;
+}
+
+// Room for `size` bytes from the start of the file `fd`, its contents and size left as they are:
+// false with errno set where the disk, a quota or the file size limit has no room, so that the
+// file is not touched. A filesystem that cannot reserve room counts as having it.
+bool ReserveRoom(int fd, off_t size) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(size) > limit.rlim_cur) {
+    errno = EFBIG;
+    return false;
+  }
+  if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+  return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+// Overwrites the file `fd` with `contents` from its start, cuts it there and puts it on disk.
+// Returns how many bytes of `contents` were written, all of them on success; errno is set when
+// fewer were.
+std::size_t Overwrite(int fd, const std::string& contents, bool* on_disk) {
+  std::size_t done = 0;
+  *on_disk = false;
+  while (done < contents.size()) {
+    const ssize_t n =
+        ::pwrite(fd, contents.data() + done, contents.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return done;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  *on_disk = ::ftruncate(fd, static_cast<off_t>(done)) == 0 && ::fsync(fd) == 0;
+  return done;
+}
+
 // Where the folder refused to let the file be replaced (`refused` is EACCES or EPERM), an
-// existing file is written in place instead, with the stop signals held so that they cannot
-// leave it half written.
+// existing file is written in place instead. The new contents are made in memory first and room
+// is reserved for them, so that a write that cannot be finished (a full disk, a size limit, a
+// failing writer) mostly fails before the file is touched; the writing itself happens with the
+// stop signals held, so that they cannot leave it half written. A file with other names (hard
+// links) is refused: writing it in place would change it under those names too.
 bool WriteInPlace(const Target& target, int refused, const std::function<bool(std::FILE*)>& write,
                   std::string* in_place, std::string* why) {
   if (target.existing.fd < 0 || (refused != EACCES && refused != EPERM)) {
     return Refuse(why, Reason(refused));
   }
-  if (in_place != nullptr) *in_place = Reason(refused);
+  const std::string kept = "; written in place, it keeps its old contents";
+  std::string contents;
+  if (!WriteToMemory(write, &contents)) return Refuse(why, Reason(errno) + kept);
+  const int fd = target.existing.fd;
   StopSignalsHeld held;
-  if (!WriteContents(target.existing.fd, write)) return Refuse(why, Reason(errno));
-  return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Refuse(why, Reason(errno));
+  if (st.st_nlink > 1) {
+    return Refuse(why, "it has " + std::to_string(st.st_nlink) +
+                           " hard links, and writing it in place would change it under its other "
+                           "names too");
+  }
+  if (!ReserveRoom(fd, static_cast<off_t>(contents.size()))) {
+    return Refuse(why, Reason(errno) + kept);
+  }
+  if (in_place != nullptr) *in_place = Reason(refused);
+  // What another user's set-ID file would keep when written by root, which the kernel does not
+  // clear for it; a file the caller may not change the mode of has them cleared by the write.
+  if ((st.st_mode & (S_ISUID | S_ISGID)) != 0) {
+    ::fchmod(fd, st.st_mode & 0777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
+  }
+  bool on_disk = false;
+  const std::size_t written = Overwrite(fd, contents, &on_disk);
+  if (written == contents.size() && on_disk) return true;
+  const int err = errno;
+  if (written == contents.size()) {
+    return Refuse(why, Reason(err) +
+                           "; written in place, it holds the new contents, which may "
+                           "not all be on disk");
+  }
+  std::string holds = "; written in place, it is left holding the first " +
+                      std::to_string(written) + " of the new contents' " +
+                      std::to_string(contents.size()) + " bytes";
+  if (static_cast<off_t>(written) < st.st_size) holds += ", then the rest of its old contents";
+  return Refuse(why, Reason(err) + holds);
 }
 
 // The file the bytes go to first, in the target's folder; `name` is empty while it has none.
@@ -256,11 +364,13 @@ bool CreateTemporary(int folder, Temporary kind, TemporaryFile* temp) {
   return temp->file.fd >= 0;
 }
 
-// Writes the complete new file, with the permission bits of the one it replaces, and puts it
-// on disk. False with errno set.
+// Writes the complete new file, with the permission bits of the one it replaces where they are
+// kept (see Target), and puts it on disk. False with errno set.
 bool FillTemporary(const Target& target, const TemporaryFile& temp,
                    const std::function<bool(std::FILE*)>& write) {
-  if (target.existing.fd >= 0 && ::fchmod(temp.file.fd, target.mode) != 0) return false;
+  if (target.existing.fd >= 0 && target.keep_mode && ::fchmod(temp.file.fd, target.mode) != 0) {
+    return false;
+  }
   return WriteContents(temp.file.fd, write);
 }
 
@@ -294,6 +404,7 @@ bool PutInPlace(const Target& target, TemporaryFile* temp,
                 const std::function<bool(std::FILE*)>& write, std::string* in_place,
                 std::string* why) {
   const int folder = target.folder.fd;
+  int refused = 0;  // why the rename failed: the file is then written in place, signals free
   {
     StopSignalsHeld held;
     // A new target is the unnamed file itself given the name: the name then holds the complete
@@ -316,21 +427,33 @@ bool PutInPlace(const Target& target, TemporaryFile* temp,
       return Refuse(why, NotARegularFile(st.st_mode));
     }
     if (::renameat(folder, temp->name.c_str(), folder, target.name.c_str()) != 0) {
-      const int err = errno;
+      refused = errno;
       DiscardTemporary(folder, *temp);
-      *why = Reason(err);
-      return WriteInPlace(target, err, write, in_place, why);
+    } else {
+      DisarmTemporary();
     }
-    DisarmTemporary();
   }
+  // Writing in place makes the new contents first, which the stop signals need not wait for.
+  if (refused != 0) return WriteInPlace(target, refused, write, in_place, why);
   ::fsync(folder);
   return true;
+}
+
+// A folder whose names can be added but never removed or replaced (chattr +a, +i): there a
+// complete temporary file could neither take an existing target's place nor be removed again.
+bool FolderKeepsItsNames(int folder) {
+  int flags = 0;
+  return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
 // The bytes go to a temporary file, which takes the target's place once it is complete; where
 // the folder allows no new file, or no replacing, an existing target is written in place.
 bool WriteThroughTemporary(const Target& target, const std::function<bool(std::FILE*)>& write,
                            std::string* in_place, Temporary kind, std::string* why) {
+  if (target.existing.fd >= 0 && FolderKeepsItsNames(target.folder.fd)) {
+    return WriteInPlace(target, EPERM, write, in_place, why);
+  }
   TemporaryFile temp;
   if (!CreateTemporary(target.folder.fd, kind, &temp)) {
     return WriteInPlace(target, errno, write, in_place, why);
@@ -365,21 +488,19 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
 }
 
 void ExitOnStopSignals(const char* program) {
-  for (int i = 0; i < 3; ++i) {
-    const char* name = kStopSignals[i] == SIGTERM  ? "SIGTERM"
-                       : kStopSignals[i] == SIGINT ? "SIGINT"
-                                                   : "SIGHUP";
-    std::snprintf(g_stop_lines[i], sizeof g_stop_lines[i], "%s: stopped by %s\n", program, name);
+  for (int i = 0; i < kStopSignalCount; ++i) {
+    std::snprintf(g_stop_lines[i], sizeof g_stop_lines[i], "%s: stopped by %s\n", program,
+                  kStopSignals[i].name);
   }
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  for (const int s : kStopSignals) sigaddset(&action.sa_mask, s);
-  for (const int s : kStopSignals) {
+  for (const StopSignal& s : kStopSignals) sigaddset(&action.sa_mask, s.number);
+  for (const StopSignal& s : kStopSignals) {
     struct sigaction before {};
     // A signal the process was started with ignored (nohup, a background job) stays ignored.
-    if (::sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    ::sigaction(s, &action, nullptr);
+    if (::sigaction(s.number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(s.number, &action, nullptr);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/platform/printable_text.h"
 #include "ui/platform/time_of_day.h"
 
 namespace script {
@@ -57,14 +58,11 @@ inline constexpr std::size_t kMaxScriptBytes = 512 * 1024;
 // that names the file otherwise.
 bool ReadScriptFile(const std::string& path, std::string* text, std::string* error);
 
-// Text as a message echoes it: between single quotes, every byte that is not printable ASCII (a
-// NUL, an escape sequence, half of a UTF-8 character) written as \xNN so that the message reads
-// whole and cannot upset the terminal, and cut after `max_bytes` bytes, saying how long it was.
-inline constexpr std::size_t kEchoedWordBytes = 40;
-inline constexpr std::size_t kEchoedPathBytes = 240;
-std::string Quoted(std::string_view text, std::size_t max_bytes = kEchoedWordBytes);
-// The same escaping without quotes or cut, for reasons that come from libraries.
-std::string Printable(std::string_view text);
+// Text as a message echoes it, quoted and cut (see printable_text.h).
+using platform::kEchoedPathBytes;
+using platform::kEchoedWordBytes;
+using platform::Printable;
+using platform::Quoted;
 
 // The bytes of a key name ("a", "Enter", "F1", "Ctrl+S", ...); empty when the name is unknown.
 std::vector<int> KeyCodesFromName(std::string_view name);

@@ -43,6 +43,8 @@ class ScriptRunner {
   void SetSource(Source source);
   // One input poll's worth of delivery.
   void OnInputPoll();
+  // The line being carried out, or the first one before any is: for messages.
+  int ActiveLine() const { return active_line_; }
   bool Finished() const {
     return next_ >= commands_.size() && !held_back_ && pending_ == Pending::kNone;
   }

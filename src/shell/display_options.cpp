@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ui/platform/printable_text.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -24,7 +25,7 @@ OptionTaken TakeDisplayOption(int argc, const char* const* argv, int* i, bool mo
   } else if (name == "standard") {
     options->colours = devices::ColourSet::kDocumented;
   } else {
-    *error = "unknown colour set '" + std::string(name) + "': projector or standard";
+    *error = "unknown colour set " + platform::Quoted(name) + ": projector or standard";
     return OptionTaken::kBad;
   }
   ++*i;

@@ -1,13 +1,15 @@
 // thermo: the tutorial in a desktop window. `--colours projector` and `--reduced-motion` choose
 // how it is shown; `--version` (the version, then the licence) and `--help` answer without
-// opening a window.
+// opening a window (exit code 1 when the answer cannot be written). A word it does not know ends
+// it with exit code 2, the first such word named.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "devices/sdl/sdl_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "shell/program_start.h"
+#include "ui/platform/printable_text.h"
 
 namespace {
 
@@ -17,17 +19,15 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("thermo " THERMO_VERSION "\nLicence: MIT");
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    std::puts("Starts the thermodynamics tutorial in a window (see thermo(1)).");
-    return 0;
-  }
+  const unsigned closed = shell::OpenClosedStandardDescriptors();
   shell::DisplayOptions options;
+  std::string answer;  // --version or --help, the first one given
   for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--version" || arg == "--help") {
+      if (answer.empty()) answer = arg;
+      continue;
+    }
     std::string error;
     const shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
@@ -35,12 +35,23 @@ int main(int argc, char** argv) {
     if (taken == shell::OptionTaken::kBad) {
       std::fprintf(stderr, "thermo: %s\n", error.c_str());
     } else if (argv[i][0] == '-') {
-      std::fprintf(stderr, "thermo: unknown option '%s'\n", argv[i]);
+      std::fprintf(stderr, "thermo: unknown option %s\n", platform::Quoted(arg).c_str());
     } else {
-      std::fprintf(stderr, "thermo: unexpected argument '%s'\n", argv[i]);
+      std::fprintf(stderr, "thermo: unexpected argument %s\n", platform::Quoted(arg).c_str());
     }
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  const bool stdout_closed = (closed & 2u) != 0;
+  if (answer == "--version") {
+    return shell::AnswerOnStandardOutput("thermo", "thermo " THERMO_VERSION "\nLicence: MIT\n",
+                                         stdout_closed);
+  }
+  if (answer == "--help") {
+    return shell::AnswerOnStandardOutput(
+        "thermo",
+        std::string(kUsage) + "Starts the thermodynamics tutorial in a window (see thermo(1)).\n",
+        stdout_closed);
   }
   shell::ApplyDisplayOptions(options);
   sdl::SdlDevice device;

@@ -203,6 +203,25 @@ TEST_F(ScriptFailures, AFileThatCannotBeWrittenStopsTheRunAtItsLine) {
   }
 }
 
+// Memory that runs out (ulimit -v) ends the run with a message and exit code 2, never an abort:
+// naming the line when the run had begun (the tone log of a press held for 8000 polls grows past
+// the limit), or saying that the script was being read (the largest script's keys).
+TEST_F(ScriptFailures, MemoryThatRunsOutEndsWithAMessageNotAnAbort) {
+  if (testing_support::kUnderSanitizer) GTEST_SKIP() << testing_support::kMemoryNotMeasured;
+  const std::string largest = "type " + std::string(script::kMaxScriptBytes - 6, 'x') + "\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"key 5\nkey 4\nkey 2\nmouse 118 404 1\nwait 8000\ntones big.txt\n",
+       "line 5: out of memory\n"},
+      {largest, "thermo-script: out of memory reading the script\n"},
+  };
+  for (const auto& [script, err] : cases) {
+    SCOPED_TRACE(err);
+    const RunResult r = Run(script, {}, {.address_space = 28 << 20});
+    EXPECT_EQ(r.exit_code, 2) << "signal " << r.signal;
+    EXPECT_EQ(r.err, err);
+  }
+}
+
 TEST_F(ScriptFailures, NoMemoryForTheMoleculePicturesEndsWithTwoLinesAndCodeOne) {
   // The pictures take 49 bytes each. A limit set while a run holds them strikes at the next run.
   const std::pair<const char*, const char*> cases[] = {

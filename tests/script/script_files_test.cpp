@@ -300,12 +300,17 @@ TEST_F(ScriptFiles, AFileInAFolderThatCannotBeReplacedInIsWrittenInPlace) {
     }
     EXPECT_EQ(in_shut, (std::set<std::string>{"shot.png", "tones.txt"}));
 
-    // A failure there is still a failure, and a new file cannot be made where the folder may not
-    // be written.
+    // A failure there is still a failure, found before the file is touched, and a new file
+    // cannot be made where the folder may not be written.
     limits.file_bytes = 16;
     r = Run("click 300 225\nsnap shut/shot.png\nkey Esc\n", {}, limits);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, "line 2: cannot write snapshot 'shut/shot.png': File too large\n");
+    // Where a new file can be made, the temporary file is what runs out of room.
+    EXPECT_EQ(
+        r.err,
+        std::string("line 2: cannot write snapshot 'shut/shot.png': File too large") +
+            (folder.new_files_refused ? "; written in place, it keeps its old contents\n" : "\n"));
+    EXPECT_TRUE(Read("shut/shot.png") == Read("free.png"));
     limits.file_bytes = RLIM_INFINITY;
     if (folder.new_files_refused) {
       r = Run("click 300 225\nsnap shut/new.png\nkey Esc\n", {}, limits);

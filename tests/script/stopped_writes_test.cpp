@@ -1,9 +1,11 @@
 // A run stopped while it writes a file leaves nothing beside the target: killed (SIGKILL) in the
-// middle of a large tone log, or stopped by SIGTERM, SIGINT or SIGHUP, which also end it with
-// exit code 128 + the signal after one line on standard error. The target then holds its old
-// contents or the complete new ones. The same holds for the named temporary file used where a
-// filesystem has no unnamed ones.
+// middle of a large tone log, or stopped by any stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT,
+// SIGPIPE and the rest), which also end it with exit code 128 + the signal after one line on
+// standard error. The target then holds its old contents or the complete new ones, also when the
+// run was started with standard output and error closed, and when the file is written in place.
+// The same holds for the named temporary file used where a filesystem has no unnamed ones.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,17 +28,53 @@ namespace fs = std::filesystem;
 using script::Temporary;
 using script_process::RunLimits;
 using script_process::RunResult;
-using StoppedWrites = script_process::ScriptProcessTest;
+using script_process::SetAppendOnly;
+using script_process::User;
 
 struct Stop {
   int signal;
   const char* name;
 };
-constexpr Stop kCatchable[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+constexpr Stop kCatchable[] = {
+    {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+    {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"}, {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"},
+    {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"},
+};
+// Those a person or a pipe most often sends, for the slower runs of the whole program.
+constexpr Stop kCommon[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
+                            {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}, {SIGKILL, "SIGKILL"}};
 
 // Keys 5, 4, 2 open the Maxwell introduction, where a press held on "LIGHTER" at its limit plays
 // about 800000 tones: a tone log of about 11 MB, slow enough to write to be stopped part way.
 constexpr char kManyTones[] = "key 5\nkey 4\nkey 2\nmouse 118 404 1\nwait 8000\n";
+
+class StoppedWrites : public script_process::ScriptProcessTest {
+ protected:
+  // The complete log of kManyTones, as a run that is not stopped writes it (made once, in the
+  // scratch folder of the first test that asks).
+  const std::string& CompleteLog() {
+    static std::string complete;
+    if (complete.empty()) {
+      const RunResult r = Run(std::string(kManyTones) + "tones big.txt\n");
+      EXPECT_EQ(r.exit_code, 3) << r.err;
+      complete = Read("big.txt");
+      fs::remove(Path("big.txt"));
+    }
+    return complete;
+  }
+  // The runs of a test: as the test's own user and, when that is root, as an ordinary user too.
+  std::vector<std::optional<User>> Users() {
+    std::vector<std::optional<User>> users = {std::nullopt};
+    std::string why;
+    if (::geteuid() != 0) return users;
+    if (const std::optional<User> user = OrdinaryUser(&why)) {
+      users.push_back(user);
+    } else {
+      std::printf("runs as an ordinary user skipped: %s\n", why.c_str());
+    }
+    return users;
+  }
+};
 
 // A file the process `pid` has open in `folder` other than the target and the script: the
 // temporary file of a write in progress ("/folder/#123 (deleted)" for an unnamed one).
@@ -59,11 +98,9 @@ bool WritingTemporary(pid_t pid, const std::string& folder) {
 }
 
 TEST_F(StoppedWrites, ASignalInTheMiddleOfALargeToneLogLeavesNothingBesideIt) {
-  // The complete log, as a run that is not stopped writes it.
-  RunResult r = Run(std::string(kManyTones) + "tones big.txt\n");
-  ASSERT_EQ(r.exit_code, 3) << r.err;
-  const std::string complete = Read("big.txt");
+  const std::string& complete = CompleteLog();
   ASSERT_GT(complete.size(), 5'000'000u);
+  RunResult r;
 
   // Twenty writes of the log in a row, then a long wait, so the signal finds a write under way
   // (the test waits until it sees the temporary file open) and the run still going after it.
@@ -71,9 +108,7 @@ TEST_F(StoppedWrites, ASignalInTheMiddleOfALargeToneLogLeavesNothingBesideIt) {
   for (int i = 0; i < 20; ++i) script += "tones big.txt\n";
   script += "wait 100000000\n";
 
-  std::vector<Stop> stops(std::begin(kCatchable), std::end(kCatchable));
-  stops.push_back({SIGKILL, "SIGKILL"});
-  for (const Stop& stop : stops) {
+  for (const Stop& stop : kCommon) {
     for (const bool existed : {false, true}) {
       SCOPED_TRACE(std::string(stop.name) +
                    (existed ? ", the log there before" : ", no log before"));
@@ -109,6 +144,102 @@ TEST_F(StoppedWrites, ASignalInTheMiddleOfALargeToneLogLeavesNothingBesideIt) {
       }
       entries.erase("big.txt");
       EXPECT_EQ(entries, std::set<std::string>{"script.txt"}) << "nothing beside the log";
+    }
+  }
+}
+
+// Started with standard output and error closed (`>&- 2>&-`), a run must not let the folder or
+// the target take their numbers: the stop line would then go into the first bytes of the file it
+// was about to replace. Stopped while it writes, it leaves the old log or the complete one.
+TEST_F(StoppedWrites, ClosedStandardOutputAndErrorTakeNoFile) {
+  const std::string& complete = CompleteLog();
+  ASSERT_GT(complete.size(), 5'000'000u);
+  std::string script = kManyTones;
+  for (int i = 0; i < 20; ++i) script += "tones big.txt\n";
+  script += "wait 100000000\n";
+  for (const std::optional<User>& user : Users()) {
+    SCOPED_TRACE(user ? "as an ordinary user" : "as the test's own user");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write("big.txt", "the old log\n");
+    if (user) GiveTo(*user);
+    bool seen_writing = false;
+    RunLimits limits;
+    limits.as_user = user;
+    limits.closed = {1, 2};
+    limits.started = [&](pid_t pid) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!seen_writing && std::chrono::steady_clock::now() < give_up) {
+        seen_writing = WritingTemporary(pid, dir_.string());
+        if (!seen_writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      ::kill(pid, seen_writing ? SIGTERM : SIGKILL);
+    };
+    const RunResult r = Run(script, {}, limits);
+    ASSERT_TRUE(seen_writing) << "the run never wrote its tone log";
+    EXPECT_EQ(r.exit_code, 128 + SIGTERM);
+    EXPECT_EQ(r.out + r.err, "");
+    const std::string log = Read("big.txt");
+    EXPECT_TRUE(log == complete || log == "the old log\n")
+        << "the log is old or complete, not " << log.size() << " bytes: " << log.substr(0, 40);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"big.txt", "script.txt"}));
+  }
+}
+
+// A file written in place (its folder append-only, or one an ordinary user may not write) that a
+// stop signal finds half written is finished before the run ends: the signal waits for it.
+TEST_F(StoppedWrites, AStopSignalWaitsForAFileWrittenInPlace) {
+  const std::string& complete = CompleteLog();
+  ASSERT_GT(complete.size(), 5'000'000u);
+  // Longer than the new log, so that a write cut short leaves the old file's end behind it.
+  const std::string old(complete.size() * 2, 'x');
+  const std::string script = std::string(kManyTones) + "tones shut/big.txt\nwait 100000000\n";
+  const Stop stops[] = {{SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}, {SIGTERM, "SIGTERM"}};
+  for (const std::optional<User>& user : Users()) {
+    for (const Stop& stop : stops) {
+      SCOPED_TRACE(std::string(stop.name) + (user ? ", an ordinary user" : ", the test's user"));
+      std::string why;
+      SetAppendOnly(Path("shut"), false, &why);
+      fs::remove_all(dir_);
+      fs::create_directories(Path("shut"));
+      Write("shut/big.txt", old);
+      if (user) GiveTo(*user);
+      // Root may replace a file in any folder it can write but one that is append-only.
+      const bool append_only = SetAppendOnly(Path("shut"), true, &why);
+      if (!append_only) {
+        if (::geteuid() == 0) {
+          std::printf("skipped: %s\n", why.c_str());
+          return;
+        }
+        ASSERT_EQ(::chmod(Path("shut").c_str(), 0555), 0);
+      }
+      bool seen_writing = false;
+      RunLimits limits;
+      limits.as_user = user;
+      limits.started = [&](pid_t pid) {
+        // The write has begun when the old file's first bytes are no longer all 'x'.
+        const int fd = ::open(Path("shut/big.txt").c_str(), O_RDONLY);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        char head[8];
+        while (!seen_writing && std::chrono::steady_clock::now() < give_up) {
+          seen_writing = ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                         std::string(head, sizeof head) != std::string(sizeof head, 'x');
+          if (!seen_writing) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        ::close(fd);
+        ::kill(pid, seen_writing ? stop.signal : SIGKILL);
+      };
+      const RunResult r = Run(script, {}, limits);
+      if (append_only) SetAppendOnly(Path("shut"), false, &why);
+      ::chmod(Path("shut").c_str(), 0755);
+      ASSERT_TRUE(seen_writing) << "the run never wrote its tone log";
+      EXPECT_EQ(r.exit_code, 128 + stop.signal);
+      // The signal ends the run as soon as the write is done, before a note that it was written
+      // in place.
+      EXPECT_EQ(r.err, std::string("thermo-script: stopped by ") + stop.name + "\n");
+      const std::string log = Read("shut/big.txt");
+      EXPECT_TRUE(log == complete)
+          << "begun, the write is finished, not left at " << log.size() << " bytes";
     }
   }
 }

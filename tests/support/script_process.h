@@ -1,18 +1,23 @@
-// Runs the real thermo-script binary in a scratch folder of its own (so that relative file names
-// land there), with its standard output and error captured through pipes (or standard output
-// sent to a file), an optional limit on the size of files it may write, a time limit, optionally
-// as another user, and its peak resident memory read back.
+// Runs the real thermo-script binary (or thermo) in a scratch folder of its own (so that relative
+// file names land there), with its standard output and error captured through pipes (or standard
+// output sent to a file, or some of the standard descriptors closed), optional limits on the size
+// of files it may write and on its memory, a time limit, optionally as another user, and its peak
+// resident memory read back.
 #pragma once
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,15 +45,38 @@ struct User {
 };
 
 struct RunLimits {
-  rlim_t file_bytes = RLIM_INFINITY;  // RLIMIT_FSIZE of the run
-  unsigned timeout_s = 120;           // the run is killed (SIGALRM) after this
-  std::optional<User> as_user = {};   // run as this user (and group, with no others) instead
-  std::string stdout_file = {};       // standard output appended to this file instead of a pipe
+  rlim_t file_bytes = RLIM_INFINITY;     // RLIMIT_FSIZE of the run
+  rlim_t address_space = RLIM_INFINITY;  // RLIMIT_AS of the run (as by ulimit -v)
+  unsigned timeout_s = 120;              // the run is killed (SIGALRM) after this
+  std::optional<User> as_user = {};      // run as this user (and group, with no others) instead
+  std::string stdout_file = {};          // standard output appended to this file instead of a pipe
+  std::vector<int> closed = {};          // descriptors the run starts without (as by `>&-`)
+  std::string binary = {};               // the program to run; thermo-script when empty
   // Called once the run has started, before its output is read (to send it a signal, say).
   std::function<void(pid_t)> started = {};
 };
 
 inline constexpr User kNobody{65534, 65534};
+
+// The signals that end thermo-script after removing its temporary files (atomic_file.h).
+inline constexpr int kStopSignals[] = {SIGTERM, SIGINT,  SIGHUP,  SIGQUIT, SIGPIPE,
+                                       SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+
+// Sets or clears a folder's append-only attribute (chattr +a): names can be added there but not
+// removed or replaced, even by root, so an existing file can only be written in place. Needs root
+// and a filesystem that has the attribute; false with the reason otherwise.
+inline bool SetAppendOnly(const std::string& folder, bool on, std::string* why) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  if (!done) *why = std::string("cannot make a folder append-only: ") + std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  return done;
+}
 
 class ScriptProcessTest : public ::testing::Test {
  protected:
@@ -119,16 +147,19 @@ class ScriptProcessTest : public ::testing::Test {
       // started in the background (where SIGINT is ignored) or with signals held.
       sigset_t stop_signals;
       sigemptyset(&stop_signals);
-      for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+      for (const int s : kStopSignals) {
         ::signal(s, SIG_DFL);
         sigaddset(&stop_signals, s);
       }
       ::sigprocmask(SIG_UNBLOCK, &stop_signals, nullptr);
       const rlimit file_limit{limits.file_bytes, limits.file_bytes};
       ::setrlimit(RLIMIT_FSIZE, &file_limit);
+      const rlimit memory_limit{limits.address_space, limits.address_space};
+      ::setrlimit(RLIMIT_AS, &memory_limit);
       ::alarm(limits.timeout_s);
+      for (const int fd : limits.closed) ::close(fd);
       std::vector<char*> argv;
-      std::string binary = THERMO_SCRIPT_BINARY;
+      std::string binary = limits.binary.empty() ? THERMO_SCRIPT_BINARY : limits.binary;
       argv.push_back(binary.data());
       std::vector<std::string> copies = args;
       for (std::string& arg : copies) argv.push_back(arg.data());
