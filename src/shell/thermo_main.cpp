@@ -1,6 +1,6 @@
 // thermo: the tutorial in a desktop window. `--colours projector` and `--reduced-motion` choose
-// how it is shown; `--version` (the version, then the licence) and `--help` answer without
-// opening a window.
+// how it is shown, `--speak` makes it speak (as it does when the desktop's screen reader is on);
+// `--version` (the version, then the licence) and `--help` answer without opening a window.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,11 +8,13 @@
 #include "devices/sdl/sdl_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "ui/platform/screen_description.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo [--colours projector|standard] [--reduced-motion] | --version | --help\n";
+    "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
+    "--help\n";
 
 }  // namespace
 
@@ -27,7 +29,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   shell::DisplayOptions options;
+  bool speak = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--speak") == 0) {
+      speak = true;
+      continue;
+    }
     std::string error;
     const shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
@@ -44,5 +51,8 @@ int main(int argc, char** argv) {
   }
   shell::ApplyDisplayOptions(options);
   sdl::SdlDevice device;
+  device.SpeakWhen(speak ? sdl::SpeechWhen::kAlways : sdl::SpeechWhen::kScreenReaderOn);
+  // The window's title and its speech come from the screen's description.
+  platform::description::Start();
   return shell::RunProgram(device);
 }
