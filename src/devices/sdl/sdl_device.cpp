@@ -363,6 +363,11 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
 
 // --- Speech --------------------------------------------------------------------------------------
 
+// What the page's live region would say: the newest words win (speech.h).
+void SdlDevice::Announce(int64_t /*at_ms*/, std::string_view text) {
+  if (speech_->Started()) speech_->Announce(text);
+}
+
 void SdlDevice::SpeechKey(KeyPress kind) {
   if (!speech_->Started()) return;
   switch (kind) {

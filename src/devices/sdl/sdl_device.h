@@ -6,7 +6,8 @@
 // - time: a steady clock; waits sleep while reading events; the local time of day;
 // - speaker: a square wave through SDL audio, silent without an output (speaker_audio.h);
 // - pointer hooks: WarpPointer moves the system pointer;
-// - speech: through speech-dispatcher on a thread of its own (speech.h), when asked for.
+// - speech: each announcement (Device::Announce) said through speech-dispatcher on a thread of
+//   its own (speech.h), when asked for.
 //
 // The window's title follows the screen's title (screen_words.h) while the screen's description
 // is recorded.
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "devices/key_meaning.h"
 #include "devices/sdl/poll_pacing.h"
@@ -58,6 +60,7 @@ class SdlDevice : public platform::Device {
   void ToneStop() override;
   bool MouseReset() override;
   void WarpPointer() override;
+  void Announce(int64_t at_ms, std::string_view text) override;
 
  private:
   int64_t NowUs() const;

@@ -49,7 +49,8 @@ void Run(const std::shared_ptr<SpeechState>& state, SpeechStart start) {
   std::unique_lock lock(state->mutex);
   for (;;) {
     state->wake.wait(lock, [&] { return state->quit || state->pending.has_value(); });
-    if (state->quit) return;
+    // The last words asked for are still handed on at the end ("The tutorial has ended.").
+    if (!state->pending.has_value()) return;
     const std::string text = std::move(*state->pending);
     state->pending.reset();
     state->handing_on = true;

@@ -42,8 +42,9 @@ struct SpeechState;
 class Speech {
  public:
   Speech();
-  // Ends the thread: at once when it is idle; one still connecting is waited for a moment only
-  // and then left to end by itself (a service that does not answer never holds up the end).
+  // Ends the thread once it has handed on the last words asked for (the program's last
+  // announcement); a thread still connecting or stuck in the service is waited for a moment only
+  // and then left to end by itself, so a service that does not answer never holds up the end.
   ~Speech();
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;

@@ -42,8 +42,8 @@ void Stop();
 bool Recording();
 
 // Texts drawn while a scope lives take its role; scopes nest, the innermost wins. A quiet scope
-// marks its texts as figures that change by themselves (a running experiment's), which a screen
-// reader does not announce on every redraw.
+// marks its texts as read with the screen but never announced as news (announcements.h): figures
+// that change by themselves (a running experiment's), the status line.
 class RoleScope {
  public:
   explicit RoleScope(Role role, bool quiet = false);
