@@ -70,7 +70,8 @@ for _ in $(seq 1 50); do
   kill -0 "$speechd_pid" 2> /dev/null || break
   sleep 0.1
 done
-[ -S "$socket" ] || skip "the private speech-dispatcher did not start: $(tail -3 "$scratch/speechd_out.txt")"
+[ -S "$socket" ] ||
+  skip "the private speech-dispatcher did not start: $(tail -3 "$scratch/speechd_out.txt")"
 : > "$spoken"
 
 cat > "$scratch/in_x.sh" << 'INX'
@@ -127,7 +128,10 @@ await_title "Thermodynamics"
 xdotool key --window "$wid" Down
 await_said "2. GASES, 2 of 6."
 xdotool key --window "$wid" F5
-await_said "THERMODYNAMICS. Sound ON. For help press <F1>. 1. HEAT CAPACITY, FLOW, EXPANSION. 2. GASES, 2 of 6. 3. THERMODYNAMIC VARIABLES AND PROCESSES. 4. LAWS OF THERMODYNAMICS AND ENGINES. 5. STATISTICAL MECHANICS. 6. Quit."
+screen="THERMODYNAMICS. Sound ON. For help press <F1>. 1. HEAT CAPACITY, FLOW, EXPANSION."
+screen+=" 2. GASES, 2 of 6. 3. THERMODYNAMIC VARIABLES AND PROCESSES."
+screen+=" 4. LAWS OF THERMODYNAMICS AND ENGINES. 5. STATISTICAL MECHANICS. 6. Quit."
+await_said "$screen"
 xdotool key --window "$wid" F6
 await_said "2. GASES, 2 of 6." 2
 xdotool key --window "$wid" 2
@@ -156,7 +160,8 @@ xdotool key --window "$wid" Escape
 await_title "Thermodynamics"
 xdotool key --window "$wid" Escape
 expect_exit "Esc in the main menu, without a speech service"
-[ "$(wc -l < "$scratch/thermo_err.txt")" -eq 1 ] && grep -q '^thermo: no speech: ' "$scratch/thermo_err.txt" ||
+[ "$(wc -l < "$scratch/thermo_err.txt")" -eq 1 ] &&
+  grep -q '^thermo: no speech: ' "$scratch/thermo_err.txt" ||
   fail "without a speech service standard error holds: $(cat "$scratch/thermo_err.txt")"
 [ ! -s "$spoken" ] || fail "something was said without a service: $(cat "$spoken")"
 exit 0
