@@ -10,10 +10,13 @@ cd "$(dirname "$0")"
 
 build_dir=${THERMO_BUILD_DIR:-build}
 build_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-                hershey-fonts-data)
+                hershey-fonts-data libspeechd-dev)
 # The tests also drive the real window under Xvfb (and openbox, a window manager that draws
 # frames) and the web page in headless Chromium, and check the C++ files with clang-format.
 test_packages=(xvfb xauth xdotool openbox imagemagick emscripten node-acorn chromium clang-format)
+# The window's speech is heard through a private speech-dispatcher (with espeak-ng, its usual
+# voice, installed beside it) whose generic output module writes what it says into a file.
+test_packages+=(speech-dispatcher speech-dispatcher-espeak-ng)
 # The Debian package (dependencies computed by dpkg-shlibdeps), and its checks in the tests.
 package_packages=(dpkg-dev file)
 test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian man-db)

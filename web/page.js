@@ -2,9 +2,9 @@
 // multiple of its pixels where one fills the room nearly as well, filtered to the room
 // otherwise), puts the text about the tutorial beside it or under it, hands the canvases to the
 // program with the keyboard's focus on the picture, runs the touch controls (help, sound, full
-// screen, projector colours, text view) and the page's full screen, keeps a pinch on the picture
-// from the program, shows the closing line when the program ends, and has the page's files kept
-// for offline use.
+// screen, projector colours, text view, read aloud) and the page's full screen, keeps a pinch on
+// the picture from the program, keeps the document's title on the screen's, shows the closing
+// line when the program ends, and has the page's files kept for offline use.
 'use strict';
 
 // In place of the picture: the closing line, or what stopped the program. The controls that
@@ -16,6 +16,7 @@ function showEnded(line) {
   document.getElementById('colours-button').hidden = true;
   document.getElementById('text-view-button').hidden = true;
   document.getElementById('text-view').hidden = true;
+  document.getElementById('read-aloud-button').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
@@ -336,6 +337,65 @@ var Module = {
   control('text-view-button', function() {
     if (Module.toggleTextView) Module.toggleTextView();
   });
+
+  // --- Read aloud, and the document's title --------------------------------------------------
+
+  // Read aloud: what the live region says (the program's announcements) spoken through the
+  // browser's speech synthesis as well, for students who use no screen reader. Off unless
+  // ?speak=1 in the address or the choice remembered from the last visit; the newest words cut
+  // off what is still being said.
+  var readAloudButton = document.getElementById('read-aloud-button');
+  var news = document.getElementById('screen-news');
+  var synthesis = window.speechSynthesis;
+  var readAloud = false;
+  function startReadAloud() {
+    var asked = new URLSearchParams(location.search).get('speak');
+    if (asked === '1' || asked === '0') return asked === '1';
+    try {
+      return localStorage.getItem('thermo-speak') === 'on';
+    } catch (e) {
+      return false;
+    }
+  }
+  function speak(text) {
+    synthesis.cancel();
+    if (text) synthesis.speak(new SpeechSynthesisUtterance(text));
+  }
+  if (!synthesis || !window.SpeechSynthesisUtterance || !news) {
+    readAloudButton.hidden = true;
+  } else {
+    readAloud = startReadAloud();
+    readAloudButton.setAttribute('aria-pressed', readAloud ? 'true' : 'false');
+    control('read-aloud-button', function() {
+      readAloud = !readAloud;
+      try {
+        localStorage.setItem('thermo-speak', readAloud ? 'on' : 'off');
+      } catch (e) {
+        // not remembered, but switched all the same
+      }
+      readAloudButton.setAttribute('aria-pressed', readAloud ? 'true' : 'false');
+      if (!readAloud) synthesis.cancel();
+    });
+    // Each announcement, as the region gets it (a repeat ends with a no-break space there).
+    new MutationObserver(function() {
+      if (readAloud) speak(news.textContent.replace(/\u00a0+$/, '').trim());
+    }).observe(news, {childList: true, characterData: true, subtree: true});
+  }
+
+  // The document's title follows the screen's ("Thermodynamics - GASES"), as the window's does,
+  // so the browser's tabs and a screen reader say where the student is; the page's own title
+  // where the screen has none of its own (the main menu's is the tutorial's name).
+  var copy = document.getElementById('screen-copy');
+  var pageTitle = document.title;
+  if (copy) {
+    new MutationObserver(function() {
+      var heading = copy.querySelector('h2');
+      var title = heading ? heading.textContent.replace(/\s+/g, ' ').trim() : '';
+      var wanted = !title || title.toLowerCase() === 'thermodynamics' ?
+          pageTitle : 'Thermodynamics - ' + title;
+      if (document.title !== wanted) document.title = wanted;
+    }).observe(copy, {childList: true, characterData: true, subtree: true});
+  }
 
   document.getElementById('again').addEventListener('click', function() {
     location.reload();

@@ -2,7 +2,7 @@
 // description beside the picture (a heading for the title, paragraphs for the text, a list of the
 // choices with the focused one marked current, then the figures), kept in step with the screen,
 // and a polite live region that says the program's announcements: what an input changed (the
-// newly focused choice "2. GASES, 2 of 6.", a new screen's title and first line, a result, a new
+// newly focused choice "2. GASES, activity, 2 of 6.", a new screen's title and first line, a result, a new
 // figure) and the program's sentences about a change of state ("Sound off.").
 //
 // The program hands over its description as lines "ROLE<tab>QUIET<tab>TEXT" in reading order

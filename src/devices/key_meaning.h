@@ -10,10 +10,20 @@
 
 namespace devices {
 
-// A key for the key buffer, the full-screen toggle or the switch between the documented and the
-// projector colours (the device's own business, never delivered), or nothing for the program (a
-// key the program does not read, or one whose character comes with the text input that follows).
-enum class KeyPress { kNone, kKey, kToggleFullscreen, kToggleColours };
+// A key for the key buffer; the full-screen toggle, the switch between the documented and the
+// projector colours, or one of the window's speech keys (read the screen, repeat the last
+// announcement, stop speaking): the device's own business, never delivered; or nothing for the
+// program (a key the program does not read, or one whose character comes with the text input that
+// follows).
+enum class KeyPress {
+  kNone,
+  kKey,
+  kToggleFullscreen,
+  kToggleColours,
+  kReadScreen,
+  kRepeatSpeech,
+  kStopSpeech
+};
 
 struct KeyMeaning {
   KeyPress kind = KeyPress::kNone;

@@ -1,7 +1,8 @@
 // thermo: the tutorial in a desktop window. `--colours projector` and `--reduced-motion` choose
-// how it is shown; `--version` (the version, then the licence) and `--help` answer without
-// opening a window (exit code 1 when the answer cannot be written). A word it does not know ends
-// it with exit code 2, the first such word named.
+// how it is shown, `--speak` makes it speak (as it does when the desktop's screen reader is on);
+// `--version` (the version, then the licence) and `--help` answer without opening a window (exit
+// code 1 when the answer cannot be written). A word it does not know ends it with exit code 2, the
+// first such word named.
 #include <cstdio>
 #include <string>
 
@@ -10,20 +11,27 @@
 #include "shell/main_menu.h"
 #include "shell/program_start.h"
 #include "ui/platform/printable_text.h"
+#include "ui/platform/screen_description.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo [--colours projector|standard] [--reduced-motion] | --version | --help\n";
+    "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
+    "--help\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const unsigned closed = shell::OpenClosedStandardDescriptors();
   shell::DisplayOptions options;
+  bool speak = false;
   std::string answer;  // --version or --help, the first one given
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--speak") {
+      speak = true;
+      continue;
+    }
     if (arg == "--version" || arg == "--help") {
       if (answer.empty()) answer = arg;
       continue;
@@ -55,5 +63,8 @@ int main(int argc, char** argv) {
   }
   shell::ApplyDisplayOptions(options);
   sdl::SdlDevice device;
+  device.SpeakWhen(speak ? sdl::SpeechWhen::kAlways : sdl::SpeechWhen::kScreenReaderOn);
+  // The window's title and its speech come from the screen's description.
+  platform::description::Start();
   return shell::RunProgram(device);
 }

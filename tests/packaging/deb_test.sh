@@ -94,13 +94,13 @@ done
 
 # The window program takes no other options: a clear refusal naming the option, still without a
 # window; and an unknown colour set is named in the refusal.
+usage='^usage: thermo \[--colours projector|standard\] \[--reduced-motion\] \[--speak\]'
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/thermo" --window \
   > "$scratch/option_out.txt" 2> "$scratch/option_err.txt"
 code=$?
 [ "$code" -eq 2 ] && [ ! -s "$scratch/option_out.txt" ] &&
   grep -q "^thermo: unknown option '--window'$" "$scratch/option_err.txt" &&
-  grep -q '^usage: thermo \[--colours projector|standard\] \[--reduced-motion\] | --version | --help$' \
-    "$scratch/option_err.txt" ||
+  grep -q "$usage | --version | --help\$" "$scratch/option_err.txt" ||
   fail "thermo --window exited with $code:" \
     "$(cat "$scratch/option_out.txt" "$scratch/option_err.txt")"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/thermo" \

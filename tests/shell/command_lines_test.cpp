@@ -25,7 +25,8 @@ struct Program {
 
 const Program kPrograms[] = {
     {"thermo", THERMO_BINARY,
-     "usage: thermo [--colours projector|standard] [--reduced-motion] | --version | --help\n",
+     "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
+    "--help\n",
      "thermo " THERMO_VERSION_TEXT "\nLicence: MIT\n"},
     {"thermo-script", THERMO_SCRIPT_BINARY,
      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"

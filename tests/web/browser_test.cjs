@@ -574,6 +574,7 @@ async function run() {
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
     await checkTypedAheadAnnouncements(browser, url, pictures, errors);
+    await checkReadAloud(browser, url, pictures, errors);
     await checkWithoutScripts(browser, url);
     await checkWayIn(browser, url, pictures, errors);
     await checkPinchZoom(browser, url, pictures, errors);
@@ -834,6 +835,99 @@ async function checkProjectorColours(browser, url, pictures, projectorPictures, 
     // The next visit, without the query, starts in the colours chosen last.
     const again = await context.newPage();
     await openAtMainMenu(again, url, {main: projectorPictures.main}, errors);
+    await again.close();
+  } finally {
+    await context.close();
+  }
+}
+
+// Read aloud: off by default; on with ?speak=1 or the button (remembered), when each of the live
+// region's announcements goes to the browser's speech synthesis too, cutting off the one before;
+// the document's title follows the screen's. speechSynthesis is replaced by a recorder.
+async function checkReadAloud(browser, url, pictures, errors) {
+  const context = await browser.newContext({viewport: {width: 1000, height: 800}});
+  const recordSpeech = () => {
+    window.__speech = [];
+    const recorder = {
+      speak: (utterance) => window.__speech.push('speak ' + utterance.text),
+      cancel: () => window.__speech.push('cancel'),
+    };
+    Object.defineProperty(window, 'speechSynthesis', {value: recorder, configurable: true});
+    if (!window.SpeechSynthesisUtterance) {
+      window.SpeechSynthesisUtterance = function(text) { this.text = text; };
+    }
+  };
+  const speech = (page) => page.evaluate(() => window.__speech);
+  const expectSpoken = async (page, calls) => {
+    await page.waitForFunction((n) => window.__speech.length >= n, calls.length, {timeout: 3000})
+        .catch(() => {});
+    assert.deepStrictEqual(await speech(page), calls);
+  };
+  try {
+    // Off by default: the live region speaks, the page does not.
+    const quiet = await context.newPage();
+    await quiet.addInitScript(recordSpeech);
+    await openAtMainMenu(quiet, url, {main: pictures.main}, errors);
+    const quietButton = quiet.locator('#read-aloud-button');
+    assert.strictEqual(await quietButton.getAttribute('aria-pressed'), 'false');
+    await quiet.keyboard.press('ArrowDown');
+    await expectLive(quiet, '2. GASES, activity, 2 of 6');
+    await quiet.waitForTimeout(300);
+    assert.deepStrictEqual(await speech(quiet), [], 'spoken with Read aloud off');
+    await quiet.close();
+
+    const page = await context.newPage();
+    await page.addInitScript(recordSpeech);
+    await openAtMainMenu(page, url + '?speak=1', {main: pictures.main}, errors);
+    const button = page.locator('#read-aloud-button');
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'true');
+    assert.strictEqual(await page.title(), 'Thermodynamics: an interactive tutorial');
+    await page.keyboard.press('ArrowDown');
+    await expectSpoken(page, ['cancel', 'speak 2. GASES, activity, 2 of 6.']);
+    await page.keyboard.press('ArrowUp');
+    await expectSpoken(page, ['cancel', 'speak 2. GASES, activity, 2 of 6.', 'cancel',
+                              'speak 1. HEAT  CAPACITY,  FLOW,  EXPANSION, activity, 1 of 6.']);
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => window.__speech.length >= 6, null, {timeout: 3000});
+    const said = await speech(page);
+    assert.strictEqual(said[said.length - 1], 'speak 2. GASES, activity, 2 of 6.',
+                       JSON.stringify(said));
+    await page.keyboard.press('2');
+    await page.waitForFunction(() => document.title === 'Thermodynamics - GASES', null,
+                               {timeout: 3000});
+    await page.waitForFunction(
+        () => window.__speech.some((call) => call.startsWith('speak GASES.')), null,
+        {timeout: 3000});
+    const calls = await speech(page);
+    calls.forEach((call, k) => {
+      if (call.startsWith('speak')) {
+        assert.strictEqual(calls[k - 1], 'cancel', `"${call}" did not cut off the words before`);
+      }
+    });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(
+        () => document.title === 'Thermodynamics: an interactive tutorial', null, {timeout: 3000});
+    await page.waitForFunction(
+        () => window.__speech.some((call) => call.startsWith('speak THERMODYNAMICS.')), null,
+        {timeout: 3000});
+
+    // Switched off by the button: silent at once, and remembered for the next visit.
+    const before = (await speech(page)).length;
+    await button.click();
+    assert.strictEqual(await button.getAttribute('aria-pressed'), 'false');
+    assert.strictEqual(await page.evaluate(() => localStorage.getItem('thermo-speak')), 'off');
+    await page.keyboard.press('ArrowDown');
+    await expectLive(page, '3. THERMODYNAMIC');
+    await page.waitForTimeout(300);
+    assert.deepStrictEqual((await speech(page)).slice(before), ['cancel'],
+                           'spoken after Read aloud was switched off');
+    await button.click();
+    await page.close();
+    const again = await context.newPage();
+    await again.addInitScript(recordSpeech);
+    await openAtMainMenu(again, url, {main: pictures.main}, errors);
+    assert.strictEqual(await again.locator('#read-aloud-button').getAttribute('aria-pressed'),
+                       'true', 'Read aloud was not remembered');
     await again.close();
   } finally {
     await context.close();

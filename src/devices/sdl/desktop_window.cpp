@@ -30,6 +30,10 @@ devices::Point OpeningWindowSize(int free_w, int free_h) {
   return devices::Point{std::max(place.w, kW), std::max(place.h, kH)};
 }
 
+void DesktopWindow::SetTitle(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
+}
+
 bool DesktopWindow::Open(const char* title) {
   if (window_ != nullptr) return true;
   const SDL_Rect desktop = UsableDesktop();

@@ -37,6 +37,8 @@ class DesktopWindow {
   bool Open(const char* title);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // The title the window list and the task bar show (UTF-8).
+  void SetTitle(const char* title);
   uint32_t Id() const;
 
   // The window manager's frame is known only some moments after the window is shown (none

@@ -53,6 +53,10 @@ KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
     return devices::kFullscreenToggle;
   }
   if (scancode == SDL_SCANCODE_F2) return devices::kColoursToggle;
+  // The window's speech keys (speech.h), with any modifier: the tutorial reads no F5 to F7.
+  if (scancode == SDL_SCANCODE_F5) return KeyMeaning{KeyPress::kReadScreen, {}};
+  if (scancode == SDL_SCANCODE_F6) return KeyMeaning{KeyPress::kRepeatSpeech, {}};
+  if (scancode == SDL_SCANCODE_F7) return KeyMeaning{KeyPress::kStopSpeech, {}};
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:

@@ -1,7 +1,6 @@
 #include "devices/sdl/sdl_device.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,16 +12,19 @@
 #include "devices/colour_sets.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
+#include "devices/sdl/screen_words.h"
+#include "devices/sdl/session_bus.h"
 #include "devices/sdl/speaker_audio.h"
+#include "devices/sdl/speech.h"
+#include "devices/sdl/speech_service.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/program_exit.h"
+#include "ui/platform/screen_description.h"
 
 namespace sdl {
 
 namespace {
-
-constexpr char kWindowTitle[] = "Thermodynamics";
 
 // SDL falls back on drivers that draw nowhere when it finds no display; they are no screen for a
 // user, unless asked for by name (SDL_VIDEODRIVER).
@@ -89,18 +91,6 @@ class ScopedEnvironment {
   std::optional<std::string> saved_;
 };
 
-// Where no session bus is named and none sits at its usual place, D-Bus would ask dbus-launch to
-// start one for the X display: a process start before the window can open, and a daemon left
-// running after the program that offers none of the services SDL looks for on it (the screen
-// saver's, the input methods'), which live on a desktop's own bus.
-bool SessionBusFindable() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime != nullptr && *runtime != '\0' &&
-         access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
-}
-
 // Starts SDL's video with two changes to the environment, both undone before any other thread
 // runs:
 // - The C locale. SDL sets up the keyboard's composing of characters for the locale the
@@ -110,7 +100,8 @@ bool SessionBusFindable() {
 //   every layout types without composing; the one difference is a dead key then Space, which
 //   types a quote or an accent on some layouts and now gives the Space. SDL puts the program's
 //   own locale back itself.
-// - No session bus to be started (above), where none can be found.
+// - No session bus to be started (session_bus.h), where none can be found: SDL looks there for
+//   services (the screen saver's, the input methods') that live on a desktop's own bus.
 bool StartVideo() {
   const ScopedEnvironment c_locale("LC_ALL", "C");
   std::optional<ScopedEnvironment> no_bus;
@@ -184,6 +175,7 @@ class SdlDevice::Sleeper final : public IdleSleeper {
 SdlDevice::SdlDevice()
     : window_(std::make_unique<DesktopWindow>()),
       speaker_(std::make_unique<SpeakerAudio>()),
+      speech_(std::make_unique<Speech>()),
       start_(std::chrono::steady_clock::now()) {}
 
 SdlDevice::~SdlDevice() { ShutDown(); }
@@ -214,7 +206,13 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
     // beside the window's opening and the first pictures instead of before them, and the tones
     // asked for meanwhile sound once it is open (speaker_audio.h).
     speaker_->OpenInBackground();
-    if (!window_->Open(kWindowTitle)) {
+    // So does the connection to the speech service, and the look at the desktop's setting.
+    if (speak_when_ != SpeechWhen::kNever && !speech_->Started()) {
+      speech_->Start(DesktopSpeechStart(speak_when_ == SpeechWhen::kAlways));
+    }
+    title_ = kProgramTitle;
+    titled_generation_ = 0;
+    if (!window_->Open(title_.c_str())) {
       ShutDown();
       return false;
     }
@@ -245,6 +243,18 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
   change_likely_ =
       window_->Present(*frame_, PointerState{model.Visible(), mouse.x, mouse.y}, needs_render_);
   needs_render_ = false;
+  FollowScreenTitle();
+}
+
+void SdlDevice::FollowScreenTitle() {
+  namespace description = platform::description;
+  // Cheap while nothing changed: one comparison.
+  if (!description::Recording() || description::Generation() == titled_generation_) return;
+  titled_generation_ = description::Generation();
+  std::string title = WindowTitle(description::Describe());
+  if (title == title_) return;
+  title_ = std::move(title);
+  window_->SetTitle(title_.c_str());
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -315,6 +325,9 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
           devices::ToggleColourSet();
           needs_render_ = true;
         }
+      } else if (meaning.kind == KeyPress::kReadScreen || meaning.kind == KeyPress::kRepeatSpeech ||
+                 meaning.kind == KeyPress::kStopSpeech) {
+        if (event.key.repeat == 0) SpeechKey(meaning.kind);
       } else if (meaning.kind == KeyPress::kKey) {
         platform::DosKey key = meaning.key;
         key.repeat = event.key.repeat != 0;
@@ -342,6 +355,32 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       MouseButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Speech --------------------------------------------------------------------------------------
+
+// What the page's live region would say: the newest words win (speech.h).
+void SdlDevice::Announce(int64_t /*at_ms*/, std::string_view text) {
+  if (speech_->Started()) speech_->Announce(text);
+}
+
+void SdlDevice::SpeechKey(KeyPress kind) {
+  if (!speech_->Started()) return;
+  switch (kind) {
+    case KeyPress::kReadScreen:
+      if (platform::description::Recording()) {
+        speech_->Read(ScreenReading(platform::description::Describe()));
+      }
+      break;
+    case KeyPress::kRepeatSpeech:
+      speech_->Repeat();
+      break;
+    case KeyPress::kStopSpeech:
+      speech_->Silence();
       break;
     default:
       break;

@@ -6,7 +6,11 @@
 // - time: a steady clock; waits sleep while reading events; the local time of day;
 // - speaker: a square wave through SDL audio, silent without an output (speaker_audio.h);
 // - pointer hooks: WarpPointer moves the system pointer;
-// - speech: none yet; announcements go unsaid (Device::Announce).
+// - speech: each announcement (Device::Announce) said through speech-dispatcher on a thread of
+//   its own (speech.h), when asked for.
+//
+// The window's title follows the screen's title (screen_words.h) while the screen's description
+// is recorded.
 //
 // Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
 // the picture is painted into the window's own surface (desktop_window.h).
@@ -16,7 +20,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "devices/key_meaning.h"
 #include "devices/sdl/poll_pacing.h"
 #include "ui/platform/device.h"
 
@@ -26,6 +33,10 @@ namespace sdl {
 
 class DesktopWindow;
 class SpeakerAudio;
+class Speech;
+
+// When the window speaks: never, when the desktop's screen reader is on, or always (--speak).
+enum class SpeechWhen { kNever, kScreenReaderOn, kAlways };
 
 class SdlDevice : public platform::Device {
  public:
@@ -33,6 +44,10 @@ class SdlDevice : public platform::Device {
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // Before OpenDisplay: whether the window speaks (from then on it only needs the screen's
+  // description to be recorded, screen_description.h).
+  void SpeakWhen(SpeechWhen when) { speak_when_ = when; }
 
   bool OpenDisplay(const platform::Frame* frame) override;
   void CloseDisplay() override;
@@ -45,6 +60,7 @@ class SdlDevice : public platform::Device {
   void ToneStop() override;
   bool MouseReset() override;
   void WarpPointer() override;
+  void Announce(int64_t at_ms, std::string_view text) override;
 
  private:
   int64_t NowUs() const;
@@ -68,10 +84,18 @@ class SdlDevice : public platform::Device {
   int64_t NextLookUs() const;
   class Sleeper;
   void ShutDown();
+  // The window's title from the screen's, when the description has changed.
+  void FollowScreenTitle();
+  // A speech key (F5 reads the screen, F6 repeats, F7 stops).
+  void SpeechKey(devices::KeyPress kind);
 
   const platform::Frame* frame_ = nullptr;  // set by OpenDisplay, owned by the graphics layer
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<SpeakerAudio> speaker_;
+  std::unique_ptr<Speech> speech_;
+  SpeechWhen speak_when_ = SpeechWhen::kNever;
+  uint64_t titled_generation_ = 0;  // the description's generation the title was taken from
+  std::string title_;               // the window's title as set
   bool video_started_ = false;
 
   bool text_repeats_ = false;     // the text input to come is a held key's auto-repeat

@@ -39,7 +39,8 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"Ctrl+S", SDL_SCANCODE_S, KMOD_RCTRL, KeyPress::kKey, {false, keys::kCtrlS}},
       {"Ctrl+Shift+Z", SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, KeyPress::kKey, {false, 26}},
       {"F1", SDL_SCANCODE_F1, KMOD_NONE, KeyPress::kKey, {true, 59}},
-      {"F5", SDL_SCANCODE_F5, KMOD_NONE, KeyPress::kKey, {true, 63}},
+      {"F4", SDL_SCANCODE_F4, KMOD_NONE, KeyPress::kKey, {true, 62}},
+      {"F8", SDL_SCANCODE_F8, KMOD_NONE, KeyPress::kKey, {true, 66}},
       {"F10", SDL_SCANCODE_F10, KMOD_NONE, KeyPress::kKey, {true, 68}},
       {"Home", SDL_SCANCODE_HOME, KMOD_NONE, KeyPress::kKey, {true, 71}},
       {"Up", SDL_SCANCODE_UP, KMOD_NONE, KeyPress::kKey, {true, 72}},
@@ -71,6 +72,10 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       // So is the choice of colours: the tutorial never reads F2.
       {"F2", SDL_SCANCODE_F2, KMOD_NONE, KeyPress::kToggleColours, {}},
       {"shifted F2", SDL_SCANCODE_F2, KMOD_LSHIFT, KeyPress::kToggleColours, {}},
+      // And the window's speech: F5 reads the screen, F6 repeats, F7 stops.
+      {"F5", SDL_SCANCODE_F5, KMOD_NONE, KeyPress::kReadScreen, {}},
+      {"F6", SDL_SCANCODE_F6, KMOD_NONE, KeyPress::kRepeatSpeech, {}},
+      {"F7", SDL_SCANCODE_F7, KMOD_LCTRL, KeyPress::kStopSpeech, {}},
   };
   for (const PressCase& c : cases) {
     const KeyMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
