@@ -161,11 +161,11 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
   EXPECT_EQ(ReadText("main.txt"),
             "title 196 34 THERMODYNAMICS\n"
             "text 208 477 Sound ON. For help press <F1>.\n"
-            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION\n"
-            "focus 283 276 2. GASES\n"
+            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION, activity\n"
+            "focus 283 276 2. GASES, activity\n"
             "choice 114 321 3. THERMODYNAMIC  VARIABLES  AND  PROCESSES\n"
             "choice 132 366 4. LAWS OF THERMODYNAMICS  AND  ENGINES\n"
-            "choice 206 411 5. STATISTICAL  MECHANICS\n"
+            "choice 206 411 5. STATISTICAL  MECHANICS, activity\n"
             "choice 291 456 6. Quit\n");
   EXPECT_EQ(ReadText("notice.txt"),
             "title 136 34 WATER  CHANGE OF PHASE\n"
@@ -231,6 +231,34 @@ TEST_F(ScriptRun, MissingScriptOrBadOptionsAreErrors) {
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
   command = std::string("'") + THERMO_SCRIPT_BINARY + "' 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+// What was announced, as `speech` writes it: one line each, "time_ms TEXT", in order; a second
+// `speech` line writes the whole log again with what came since.
+TEST_F(ScriptRun, SpeechWritesEveryAnnouncementSoFar) {
+  const RunResult r =
+      Run("key Down\nwait 2\nspeech first.txt\nkey Ctrl+S\nkey Ctrl+S\n"
+          "pace 60\ntype 542\npace 0\nwait 5\nspeech speech.txt\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  const std::string first = ReadText("first.txt");
+  EXPECT_EQ(first, "66 2. GASES, activity, 2 of 6.\n");
+  const std::string all = ReadText("speech.txt");
+  ASSERT_EQ(all.rfind(first, 0), 0u) << all;
+  std::istringstream lines(all.substr(first.size()));
+  std::vector<std::pair<long, std::string>> said;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << line;
+    said.emplace_back(std::stol(line.substr(0, blank)), line.substr(blank + 1));
+  }
+  ASSERT_EQ(said.size(), 3u) << all;
+  EXPECT_EQ(said[0].second, "Sound off.");
+  EXPECT_EQ(said[1].second, "Sound on.");
+  EXPECT_EQ(said[2].second.rfind("MAXWELL'S  SPEED  DISTRIBUTION. You will see a box", 0), 0u)
+      << "the keys typed ahead end with the page they lead to: " << said[2].second;
+  EXPECT_LT(66, said[0].first);
+  EXPECT_LT(said[0].first, said[1].first);
+  EXPECT_LT(said[1].first, said[2].first);
 }
 
 TEST_F(ScriptRun, ToneLogAndNoMouse) {
