@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/button_bar.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen_description.h"
@@ -100,7 +101,8 @@ struct PlottedCurves {
     const int rows = h - 1;  // from the row below the axes' words down to the volume axis
     const int row = y0 - h + 1 + static_cast<int>(temperatures.size() % rows);
     temperatures.push_back(temperature);
-    const description::RoleScope figure(description::Role::kFigure);
+    // Said when plotted (RunIsothermExplorer), so not announced as a new figure as well.
+    const description::RoleScope figure(description::Role::kFigure, true);
     DescribeInPlot(x0, w, row, IsothermWords(temperature, ExplorerView));
   }
 };
@@ -136,11 +138,13 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
       ClearPlotArea(PlotRect{static_cast<int16_t>(x0 + 1), static_cast<int16_t>(GetMaxX() + 1), 0,
                              static_cast<int16_t>(y0)});
       plotted.temperatures.clear();
+      platform::announcements::Say("The plot is empty.");
     } else if (button == PlotButton) {
       SetColor(PlotColorOf(color_index));
       color_index = NextColorIndex(color_index);
       PlotExplorerIsotherm(x0, y0, w, h, temperature);
       plotted.Describe(x0, y0, w, h, temperature);
+      platform::announcements::Say(IsothermWords(temperature, ExplorerView));
     } else if (button == QuitButton) {
       return QuitButton;
     }
