@@ -6,6 +6,8 @@
 #include "maxwell/speed_histogram.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
+#include "ui/paragraph.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
@@ -20,26 +22,31 @@ namespace maxwell {
 
 namespace {
 
+namespace announcements = platform::announcements;
 namespace description = platform::description;
 
 // --- The introduction page ---
 
-struct PageLine {
-  int y;
-  const char* text;
-};
-
 constexpr int kTextX = 30;
-constexpr PageLine kIntroLines[] = {
-    {75, "You will see a box with some heavy and some light molecules."},
-    {94, "Both types of molecules start with the SAME average speed."},
-    {113, "After some time, collisions will change their speeds and"},
-    {132, "energies into a mixture that might look like Maxwell's"},
-    {151, "distribution in 2 dimensions."},
-    {180, "You should look for two things: the shape of the speed"},
-    {199, "distribution, and the average energies of the heavy"},
-    {218, "and light molecules."},
-    {250, "Pick the mass of the heavy molecules and we will start."},
+// The page's sentences, each read as one text (ui::DrawParagraph), line by line as drawn.
+constexpr ui::ParagraphLine kBoxLine[] = {
+    {"You will see a box with some heavy and some light molecules.", kTextX, 75, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kSameSpeedLine[] = {
+    {"Both types of molecules start with the SAME average speed.", kTextX, 94, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kCollisionLines[] = {
+    {"After some time, collisions will change their speeds and", kTextX, 113, &ui::BodyText},
+    {"energies into a mixture that might look like Maxwell's", kTextX, 132, &ui::BodyText},
+    {"distribution in 2 dimensions.", kTextX, 151, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kLookForLines[] = {
+    {"You should look for two things: the shape of the speed", kTextX, 180, &ui::BodyText},
+    {"distribution, and the average energies of the heavy", kTextX, 199, &ui::BodyText},
+    {"and light molecules.", kTextX, 218, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kPickLine[] = {
+    {"Pick the mass of the heavy molecules and we will start.", kTextX, 250, &ui::BodyText},
 };
 
 constexpr int kMassX = 200;
@@ -73,9 +80,11 @@ IntroChoice ShowMaxwellIntro() {
     const description::RoleScope title(description::Role::kTitle);
     ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
   }
-  for (const PageLine& line : kIntroLines) {
-    ui::DrawStyledText(line.text, kTextX, line.y, ui::BodyText);
-  }
+  ui::DrawParagraph(kBoxLine);
+  ui::DrawParagraph(kSameSpeedLine);
+  ui::DrawParagraph(kCollisionLines);
+  ui::DrawParagraph(kLookForLines);
+  ui::DrawParagraph(kPickLine);
   {
     const description::RoleScope figure(description::Role::kFigure);
     ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);
@@ -83,6 +92,7 @@ IntroChoice ShowMaxwellIntro() {
   DrawMassLine();
 
   ui::ShowButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton, 3);
+  announcements::Say(ui::FocusSentence());
   for (;;) {
     platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {
@@ -133,7 +143,11 @@ int16_t RunSimulation(int16_t mass) {
       SimulationStep();
     }
     // One press of "PAUSE" flips it once, however long it is held.
-    if (result == kPauseButton && !ui::ButtonPressRepeating) Paused = !Paused;
+    if (result == kPauseButton && !ui::ButtonPressRepeating) {
+      Paused = !Paused;
+      announcements::Say(Paused ? "Paused. " + GasSummary() : std::string("Running."));
+    }
+    if (result == kSummaryKey) announcements::Say(GasSummary());
   } while (result != kGoBackButton && result != kQuitRunButton);
   FreeMoleculePictures();
   return result;
@@ -142,6 +156,7 @@ int16_t RunSimulation(int16_t mass) {
 RunScreenEnd ShowMaxwellRunScreen() {
   ui::ClearScreen();
   ui::ShowButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton, 3);
+  announcements::Say(ui::FocusSentence() + " S says a summary of the gas.");
   platform::SetMousePosition(300, 444);
   platform::SetMouseYRange(400, 479);
   const int16_t result = RunSimulation(HeavyMass);

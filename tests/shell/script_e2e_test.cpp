@@ -175,13 +175,18 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
       {"problem.txt",
        {"title 160 31 FLUID  EXPANSION  PROBLEM\n",
-        "text 10 100 the side. He loads up his truck with  22900 gallons of\n",
-        "text 10 231 PROBLEM:  How much volume does the gasoline gain while it\n",
-        "figure 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
+        "text 10 81 A gasoline tank trucker wants to make a little extra money on the side. He "
+        "loads up his truck with  22900 gallons of gasoline pumped from a cool underground tank "
+        "at the temperature 10 Celsius. Then he drives around very slowly, delivering gas to "
+        "retail gas stations on his route. It is a hot day, so the gas warms up to  21 Celsius "
+        "before it is delivered.\n",
+        "text 10 231 PROBLEM: How much volume does the gasoline gain while it warms up?\n",
+        "text 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
       {"solution.txt",
        {"focus 474 451 Ahead\n",
-        "figure 10 15 DATA: V\u2080= 22900 T\u2080= 10 T_f= 21 \u03b2=0.00096\n",
-        "figure 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n",
+        "text 10 36 DATA: V\u2080 = 22900 gallons at T\u2080 = 10 Celsius, warmed to T_f = 21 "
+        "Celsius; \u03b2 = 0.00096 per Celsius.\n",
+        "title 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n",
         "figure 166 405 \u0394V = 241.824 gallons \u2248 242 gallons\n"}},
       {"equation.txt",
        {"text 10 71 For H\u2082O  vapor: a = 5.468 atm.liter\u00b2/mole\u00b2\n",
@@ -197,17 +202,18 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
     }
   }
   // The run's figures, in reading order: the axis labels, then the heavy molecules' column
-  // and the light molecules' column, each top to bottom.
+  // and the light molecules' column, each top to bottom and ending with its histogram in words.
   const std::string maxwell = ReadText("maxwell.txt");
   std::vector<std::string> figures;
   for (size_t at = maxwell.find("\nfigure "); at != std::string::npos;
        at = maxwell.find("\nfigure ", at + 1)) {
     const size_t name = maxwell.find(' ', maxwell.find(' ', maxwell.find(' ', at + 1) + 1) + 1);
-    figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=\n", name + 1) - name - 1));
+    figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=:\n", name + 1) - name - 1));
   }
-  EXPECT_EQ(figures, (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Avg. Speed   ",
-                                               "Avg. Energy ", "Light mass  ", "Avg. Speed   ",
-                                               "Avg. Energy "}))
+  EXPECT_EQ(figures,
+            (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Avg. Speed   ",
+                                      "Avg. Energy ", "Heavy molecules by speed", "Light mass  ",
+                                      "Avg. Speed   ", "Avg. Energy ", "Light molecules by speed"}))
       << maxwell;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -586,14 +587,33 @@ std::vector<Item> Describe() {
     if (r.kind == Record::Kind::kPlain) {
       item = Compose(records, i, positions[i], pieces[i]);
     } else {
-      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline), r.chars, r.quiet};
+      // A composed text may be padded with blanks to a fixed length (a figure redrawn with a few
+      // more or fewer characters then holds the same memory); they are not read.
+      const size_t end = r.chars.find_last_not_of(' ');
+      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline),
+                  r.chars.substr(0, end == std::string::npos ? 0 : end + 1), r.quiet};
     }
     if (item.text.empty()) continue;
     item.text += marked[i];
     items.push_back(std::move(item));
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (RoleRank(a.role) != RoleRank(b.role)) return RoleRank(a.role) < RoleRank(b.role);
+  // A title below the screen's first choice with figures below it heads those figures (the
+  // marking under an answer panel): it reads in its place among them, not with the screen's title.
+  int first_choice_y = INT_MAX;
+  int last_figure_y = INT_MIN;
+  for (const Item& item : items) {
+    if (item.role == Role::kChoice || item.role == Role::kFocus) {
+      first_choice_y = std::min(first_choice_y, item.y);
+    }
+    if (item.role == Role::kFigure) last_figure_y = std::max(last_figure_y, item.y);
+  }
+  const auto rank = [first_choice_y, last_figure_y](const Item& item) {
+    const bool heads_figures =
+        item.role == Role::kTitle && item.y > first_choice_y && item.y < last_figure_y;
+    return heads_figures ? RoleRank(Role::kFigure) : RoleRank(item.role);
+  };
+  std::stable_sort(items.begin(), items.end(), [&rank](const Item& a, const Item& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
     if (a.y != b.y) return a.y < b.y;
     return a.x < b.x;
   });

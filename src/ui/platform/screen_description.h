@@ -15,9 +15,10 @@
 // kFocus.
 //
 // The description is read in reading order: the title, the body text, the choices, the figures,
-// each from the top down and left to right. Pieces drawn at fixed pixels into another text's
-// blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the text
-// they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
+// each from the top down and left to right; a title below the choices with figures below it
+// heads those figures and reads in its place among them. Pieces drawn at fixed pixels into another
+// text's blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the
+// text they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
 // sans-serif font's codes for a delta, a beta and an approximately-equal sign read as Δ, β
 // and ≈.
 //
