@@ -26,7 +26,7 @@ struct Program {
 const Program kPrograms[] = {
     {"thermo", THERMO_BINARY,
      "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
-    "--help\n",
+     "--help\n",
      "thermo " THERMO_VERSION_TEXT "\nLicence: MIT\n"},
     {"thermo-script", THERMO_SCRIPT_BINARY,
      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
