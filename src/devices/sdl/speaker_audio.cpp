@@ -225,9 +225,20 @@ bool SpeakerAudio::Open() {
   }
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+  // The output's own rate where the audio library can tell it (a sound server can), so that the
+  // server has nothing to resample: that costs it as much again as the rest of its work.
+  SDL_AudioSpec preferred{};
+  char* name = nullptr;
+  if (SDL_GetDefaultAudioInfo(&name, &preferred, 0) == 0 && preferred.freq >= 22050 &&
+      preferred.freq <= 192000) {
+    wanted.freq = preferred.freq;
+  }
+  SDL_free(name);
+#endif
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = kBufferSamples;
+  wanted.samples = static_cast<Uint16>(BufferSamples(wanted.freq));
   wanted.callback = &SpeakerAudio::FillBuffer;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};

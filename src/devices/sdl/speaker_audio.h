@@ -3,9 +3,10 @@
 // The program's thread notes each change of tone with its time on the program's clock; the audio
 // callback places every change at its own sample on a timeline that runs a little behind the
 // program (see ToneTimeline), so each tone starts, changes pitch and stops where the program
-// asked, to the sample, whatever the buffer size. Buffers are therefore large (1024 samples at
-// 48 kHz, about 21 ms): the audio thread and the sound server wake some 47 times a second instead
-// of some 190, and a tone is heard about 23 ms after it was asked for. With no audio device
+// asked, to the sample, whatever the buffer size. Buffers are therefore large (about 21 ms, 1024
+// samples at 48 kHz, at the output's own rate where it tells it): the audio thread and the sound
+// server wake a quarter as often as with 5 ms buffers, and each tone is due on the output about
+// 23 ms after it was asked for. With no audio device
 // everything still works, silently, and nothing is printed; an output that proves to be no sound
 // card (one that never waits) is closed, to the same effect.
 //
@@ -165,8 +166,8 @@ class SpeakerAudio {
   // Tones asked for longer than this before the output opened are not played any more.
   static constexpr std::chrono::milliseconds kLongestBacklog = ToneTimeline::kLongestBacklog;
   static constexpr std::chrono::seconds kQuietBeforeResting{3};
-  // The buffer asked for: 1024 samples at 48 kHz.
-  static constexpr int kBufferSamples = 1024;
+  // The buffer asked for: about 21 ms, 1024 samples at 48 kHz (the output may offer another).
+  static constexpr int BufferSamples(int sample_rate_hz) { return sample_rate_hz * 64 / 3000; }
 
  private:
   // Changes not yet taken by the callback; the oldest given up when there is no room (only while
