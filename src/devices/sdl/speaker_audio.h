@@ -6,9 +6,9 @@
 // asked, to the sample, whatever the buffer size. Buffers are therefore large (about 21 ms, 1024
 // samples at 48 kHz, at the output's own rate where it tells it): the audio thread and the sound
 // server wake a quarter as often as with 5 ms buffers, and each tone is due on the output about
-// 23 ms after it was asked for. With no audio device
-// everything still works, silently, and nothing is printed; an output that proves to be no sound
-// card (one that never waits) is closed, to the same effect.
+// 23 ms after it was asked for. With no audio device everything still works, silently, and
+// nothing is printed; an output that proves to be no sound card (one that never waits) is closed,
+// to the same effect.
 //
 // Finding the output can take a tenth of a second or more (the audio library probes for sound
 // cards, servers and plug-ins), so the desktop device opens it on a thread of its own while the
@@ -100,10 +100,10 @@ class ToneTimeline {
   SquareWave wave_;
   int64_t sample_rate_hz_;
   bool started_ = false;
-  Clock::time_point origin_{};  // the time sample 0 stands for
-  int64_t position_ = 0;        // the next sample to fill
-  int freq_hz_ = 0;             // sounding at position_
-  Clock::time_point last_change_at_{Clock::time_point::min()};
+  Clock::time_point origin_{};          // the time sample 0 stands for
+  int64_t position_ = 0;                // the next sample to fill
+  int freq_hz_ = 0;                     // sounding at position_
+  Clock::time_point last_change_at_{};  // the clock's epoch: long ago
   std::array<ToneChange, kMostPending> pending_{};
   size_t first_ = 0;
   size_t pending_count_ = 0;
