@@ -100,12 +100,7 @@ ToneTimeline::Clock::time_point ToneTimeline::TimeOf(int64_t sample) const {
 void ToneTimeline::Start(Clock::time_point now, int count) {
   started_ = true;
   position_ = 0;
-  // Changes too old to be played any more leave only the tone they left sounding.
   const Clock::time_point oldest = now - kLongestBacklog;
-  while (pending_count_ > 0 && pending_[first_].at < oldest) {
-    freq_hz_ = pending_[first_].freq_hz;
-    TakeFirst();
-  }
   // Normally the first buffer ends kLead before now; a backlog starts earlier, with its first
   // tone (silence before it is not waited out) or, with a tone sounding, as far back as it may.
   const auto buffer = std::chrono::nanoseconds(int64_t{count} * 1'000'000'000 / sample_rate_hz_);
@@ -138,6 +133,12 @@ void ToneTimeline::Settle(Clock::time_point now, int count) {
 }
 
 void ToneTimeline::Fill(Clock::time_point now, float* out, int count) {
+  // Changes too old to be played any more (made before the output opened, or while it took a
+  // long while over its first buffers) leave only the tone they left sounding.
+  while (pending_count_ > 0 && pending_[first_].at < now - kLongestBacklog) {
+    freq_hz_ = pending_[first_].freq_hz;
+    TakeFirst();
+  }
   if (!started_) {
     Start(now, count);
   } else {

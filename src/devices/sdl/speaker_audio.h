@@ -76,7 +76,8 @@ class ToneTimeline {
   // kSettle long.
   static constexpr std::chrono::microseconds kTolerance{1000};
   static constexpr std::chrono::milliseconds kSettle{5};
-  // Tones asked for longer than this before the first buffer are not played any more.
+  // Changes made longer than this before the buffer that would play them are not played any
+  // more.
   static constexpr std::chrono::milliseconds kLongestBacklog{500};
   static constexpr size_t kMostPending = 1024;
 

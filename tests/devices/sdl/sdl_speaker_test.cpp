@@ -281,6 +281,33 @@ TEST(SdlToneTimeline, ALateChangeMovesTheTimelineAndKeepsLengths) {
                         << " samples after the start on";
 }
 
+// An output that takes a second over its first buffers (a sound server starting its stream):
+// the changes made meanwhile are too old to be played, and the next tone starts cleanly.
+TEST(SdlToneTimeline, ChangesTooOldForTheirBufferAreNotPlayed) {
+  const double buffer_ms = 1000.0 * Output::kOutputBuffer / kRate;
+  const Tune click = MakeTune(15, {{1000, 15}, {500, 15}});
+  const Tune later = MakeTune(1500, {{2000, 50}});
+  ToneTimeline timeline(kRate);
+  std::vector<float> s;
+  std::vector<float> buffer(Output::kOutputBuffer);
+  timeline.Fill(At(0), buffer.data(), Output::kOutputBuffer);
+  s.insert(s.end(), buffer.begin(), buffer.end());
+  for (const ToneChange& change : click.changes) timeline.Add(change);
+  for (int k = 0; k < 40; ++k) {
+    const double ms = 950 + k * buffer_ms;
+    if (k == 26) {
+      for (const ToneChange& change : later.changes) timeline.Add(change);
+    }
+    timeline.Fill(At(ms), buffer.data(), Output::kOutputBuffer);
+    s.insert(s.end(), buffer.begin(), buffer.end());
+  }
+  const size_t start = FirstSound(s, 0);
+  ASSERT_LT(start, s.size());
+  EXPECT_GE(start, static_cast<size_t>(27 * Output::kOutputBuffer)) << "the old click was played";
+  const std::vector<float> want = Expected(later.tones, start, s.size());
+  EXPECT_TRUE(std::equal(want.begin() + start, want.end(), s.begin() + start));
+}
+
 // SDL's disk output writes the samples it is given to a file, at the pace of a sound card.
 TEST(SdlOutputClock, OnlyAnOutputThatTakesSoundFasterThanItPlaysRunsAhead) {
   using namespace std::chrono;
