@@ -22,6 +22,28 @@ function showEnded(line) {
   document.getElementById('again').focus();
 }
 
+// A new version of the page has been kept: a notice at the foot of the window, over the page,
+// with a button that loads it and one that puts the notice away.
+function showUpdateReady() {
+  if (document.getElementById('update')) return;
+  var notice = document.createElement('div');
+  notice.id = 'update';
+  notice.setAttribute('role', 'status');
+  var text = document.createElement('p');
+  text.textContent = 'A new version of this tutorial is ready.';
+  var load = document.createElement('button');
+  load.type = 'button';
+  load.id = 'update-load';
+  load.textContent = 'Load it';
+  load.addEventListener('click', function() { location.reload(); });
+  var later = document.createElement('button');
+  later.type = 'button';
+  later.textContent = 'Later';
+  later.addEventListener('click', function() { notice.remove(); });
+  notice.append(text, load, later);
+  document.body.appendChild(notice);
+}
+
 // The colours to start in: ?colours=projector (or =standard) in the address, else the choice
 // remembered from the last visit, else the standard ones.
 function startColoursProjector() {
@@ -405,8 +427,15 @@ var Module = {
 
   // Served over the web, the page's files are kept by a service worker, so that the page works
   // without the network after its first load. Opened from a folder on disk it needs none (and
-  // browsers allow none there).
+  // browsers allow none there). A page served from kept files is the version kept; the browser
+  // meanwhile looks for a new one, and once that one's worker has kept its files and taken
+  // over, the page says so with a button that loads it (loading it at once would end the
+  // lesson under the student's hands).
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    var servedFromKept = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (servedFromKept) showUpdateReady();
+    });
     navigator.serviceWorker.register('service-worker.js').catch(function() {});
   }
 })();

@@ -44,7 +44,7 @@ void SetMainMenu() {
   ui::ClearScreen();
 }
 
-void RunTutorial() {
+[[noreturn]] void RunTutorial() {
   ui::BackgroundColor = 0;
   ui::ForegroundColor = 15;
   ui::InitScreen();
@@ -79,11 +79,16 @@ void RunTutorial() {
 
 int RunProgram(platform::Device& device) {
   platform::InstallDevice(&device);
+#if defined(__cpp_exceptions)
   try {
     RunTutorial();
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   }
+#else
+  // Built without exceptions, the program ends in the device's halt handler.
+  RunTutorial();
+#endif
 }
 
 }  // namespace shell

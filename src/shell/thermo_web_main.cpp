@@ -7,6 +7,7 @@
 #include "devices/web/web_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "ui/platform/program_exit.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
@@ -25,6 +26,23 @@ EMSCRIPTEN_KEEPALIVE void thermo_web_reduced_motion(int reduce) { ui::ReducedMot
 
 }  // extern "C"
 
+namespace {
+
+web::WebDevice* g_device = nullptr;
+
+// The page is built without exceptions: the program's end comes here, from wherever it was
+// asked for. The page shows its closing line and the device closes, as when main returns; the
+// program's stack then rests for good, handed back to the browser (an unwinding from inside a
+// resumed Asyncify stack would reach the browser as an error), with the runtime kept for the
+// page's listeners.
+[[noreturn]] void EndProgram(int exit_code) {
+  web::ShowProgramEnded(exit_code);
+  if (g_device != nullptr) g_device->CloseDisplay();
+  for (;;) emscripten_sleep(3'600'000);
+}
+
+}  // namespace
+
 int main() {
   const int preferences = thermo_web_preferences();
   shell::DisplayOptions options;
@@ -32,6 +50,8 @@ int main() {
   options.reduced_motion = (preferences & 2) != 0;
   shell::ApplyDisplayOptions(options);
   web::WebDevice device;
+  g_device = &device;
+  platform::SetHaltHandler(&EndProgram);
   // The page gives a screen reader the screen's description.
   platform::description::Start();
   const int exit_code = shell::RunProgram(device);

@@ -64,7 +64,8 @@ if (!siteDir || !thermoScript || !scratchDir) {
   process.exit(2);
 }
 
-const kPageBudgetBytes = 1000 * 1000;
+// The site's files, uncompressed (283 KB in January 2027, with room for what the page gains).
+const kPageBudgetBytes = 420 * 1000;
 const kMainMenuBudgetMs = 1000;
 const kPollsPerSecond = 150;
 const kMostIdlePollsPerSecond = 10;
@@ -368,7 +369,8 @@ async function keyKept(page, code, key, modifiers = {}) {
 async function run() {
   const bytes = pageBytes();
   console.log(`measured: page files ${bytes} bytes (${(bytes / 1024).toFixed(0)} KiB)`);
-  assert(bytes < kPageBudgetBytes, `the page's files take ${bytes} bytes, over 1 MB`);
+  assert(bytes <= kPageBudgetBytes,
+         `the page's files take ${bytes} bytes, over ${kPageBudgetBytes / 1000} KB`);
 
   const pictures = makeExpectedPictures(kSteps, '');
   const soundOffPictures = makeExpectedPictures(kSoundOffSteps, 'sound_');
@@ -570,6 +572,7 @@ async function run() {
     await checkHeldInput(browser, url, heldPictures, errors);
     await checkScreenSizes(browser, url, pictures, errors);
     await checkOffline(browser, pictures, errors);
+    await checkUpdate(browser, pictures, errors);
     await checkProjectorColours(browser, url, pictures, projectorPictures, errors);
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
@@ -1542,6 +1545,70 @@ async function checkOffline(browser, pictures, errors) {
     assert.strictEqual(await local.evaluate(() => !!(navigator.serviceWorker &&
                                                      navigator.serviceWorker.controller)),
                        false, 'a worker serves the page opened from disk');
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+// A new version served: the first load after it shows it, or says that it is ready with a
+// button that loads it.
+async function checkUpdate(browser, pictures, errors) {
+  const copy = fs.mkdtempSync(path.join(scratchDir, 'update-'));
+  for (const file of fs.readdirSync(siteDir)) {
+    fs.copyFileSync(path.join(siteDir, file), path.join(copy, file));
+  }
+  const server = await startServer(copy, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext({viewport: {width: 1000, height: 800}});
+  const heading = (page) => page.locator('h1').textContent();
+  try {
+    // Version A, kept by its worker.
+    let page = await context.newPage();
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    assert.strictEqual(await page.locator('#update').count(), 0,
+                       'a first visit says that a new version is ready');
+    await page.close();
+
+    // Version B: another heading, and a worker with another cache name, as a build makes it.
+    const index = path.join(copy, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+                                .replace('<h1>Thermodynamics</h1>', '<h1>Thermodynamics B</h1>'));
+    const worker = path.join(copy, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+                                 .replace(/(thermo-[0-9.]+-)[0-9a-f]{16}/, '$1fedcba9876543210'));
+
+    // One load: the new version, or the notice.
+    page = await context.newPage();
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    const shown = await Promise.race([
+      page.waitForFunction(() => document.querySelector('h1').textContent.endsWith(' B'),
+                           null, {timeout: 10000}).then(() => 'new version'),
+      page.locator('#update').waitFor({state: 'visible', timeout: 10000}).then(() => 'notice'),
+    ]).catch(() => 'neither');
+    console.log(`measured: first load after an update: ${shown} ` +
+                `(heading "${(await heading(page)).trim()}")`);
+    assert.notStrictEqual(shown, 'neither', 'the first load after an update shows the old ' +
+                                            'version and says nothing');
+    if (shown === 'notice') {
+      const notice = page.locator('#update');
+      assert.match(await notice.textContent(), /new version/);
+      assert.strictEqual(await notice.getAttribute('role'), 'status');
+      const button = page.locator('#update-load');
+      const box = await button.boundingBox();
+      assert(box.width >= 44 && box.height >= 44, `"Load it" is ${box.width}x${box.height}`);
+      await Promise.all([page.waitForEvent('load'), button.click()]);
+      await page.waitForFunction(() => window.__expected && true);
+      await loadExpected(page, {main: pictures.main});
+      await expectPicture(page, 'main');
+      assert.strictEqual((await heading(page)).trim(), 'Thermodynamics B',
+                         'the notice\'s button did not load the new version');
+      assert.strictEqual(await page.locator('#update').count(), 0,
+                         'the new version still says that a new version is ready');
+    }
+    await page.close();
   } finally {
     await context.close();
     server.close();

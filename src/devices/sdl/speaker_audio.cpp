@@ -67,6 +67,113 @@ void SquareWave::Fill(int freq_hz, float* out, int count) {
   }
 }
 
+ToneTimeline::ToneTimeline(int sample_rate_hz)
+    : wave_(sample_rate_hz), sample_rate_hz_(sample_rate_hz > 0 ? sample_rate_hz : 48000) {}
+
+void ToneTimeline::Add(const ToneChange& change) {
+  if (pending_count_ == kMostPending) {
+    // No room: the oldest change takes effect now.
+    freq_hz_ = pending_[first_].freq_hz;
+    TakeFirst();
+  }
+  pending_[(first_ + pending_count_) % kMostPending] = change;
+  ++pending_count_;
+}
+
+void ToneTimeline::TakeFirst() {
+  last_change_at_ = pending_[first_].at;
+  first_ = (first_ + 1) % kMostPending;
+  --pending_count_;
+}
+
+int64_t ToneTimeline::SampleAt(Clock::time_point t) const {
+  const int64_t scaled =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(t - origin_).count() * sample_rate_hz_;
+  constexpr int64_t kSecond = 1'000'000'000;
+  return scaled >= 0 ? (scaled + kSecond - 1) / kSecond : -(-scaled / kSecond);
+}
+
+ToneTimeline::Clock::time_point ToneTimeline::TimeOf(int64_t sample) const {
+  return origin_ + std::chrono::nanoseconds(sample * 1'000'000'000 / sample_rate_hz_);
+}
+
+void ToneTimeline::Start(Clock::time_point now, int count) {
+  started_ = true;
+  position_ = 0;
+  const Clock::time_point oldest = now - kLongestBacklog;
+  // Normally the first buffer ends kLead before now; a backlog starts earlier, with its first
+  // tone (silence before it is not waited out) or, with a tone sounding, as far back as it may.
+  const auto buffer = std::chrono::nanoseconds(int64_t{count} * 1'000'000'000 / sample_rate_hz_);
+  Clock::time_point start = now - kLead - buffer;
+  if (freq_hz_ != 0) {
+    start = std::min(start, oldest);
+  } else {
+    for (size_t i = 0; i < pending_count_; ++i) {
+      const ToneChange& change = pending_[(first_ + i) % kMostPending];
+      if (change.freq_hz > 0) {
+        start = std::min(start, change.at);
+        break;
+      }
+    }
+  }
+  origin_ = start;
+}
+
+void ToneTimeline::Settle(Clock::time_point now, int count) {
+  if (freq_hz_ != 0) return;
+  const Clock::time_point at = TimeOf(position_);
+  if (at - last_change_at_ < kSettle) return;
+  // How far the timeline is to move forward (skipping silence) or back (lengthening it).
+  auto shift = (now - kLead) - TimeOf(position_ + count);
+  if (shift > -kTolerance && shift < kTolerance) return;
+  // A silence is skipped only up to the next change.
+  if (pending_count_ > 0) shift = std::min(shift, pending_[first_].at - at);
+  if (shift > Clock::duration::zero() && shift < kTolerance) return;
+  origin_ += shift;
+}
+
+void ToneTimeline::Fill(Clock::time_point now, float* out, int count) {
+  // Changes too old to be played any more (made before the output opened, or while it took a
+  // long while over its first buffers) leave only the tone they left sounding.
+  while (pending_count_ > 0 && pending_[first_].at < now - kLongestBacklog) {
+    freq_hz_ = pending_[first_].freq_hz;
+    TakeFirst();
+  }
+  if (!started_) {
+    Start(now, count);
+  } else {
+    Settle(now, count);
+  }
+  int done = 0;
+  while (done < count) {
+    int until = count;
+    if (pending_count_ > 0) {
+      const ToneChange& change = pending_[first_];
+      const int64_t sample = SampleAt(change.at);
+      if (sample < position_ + done) {
+        // Too late for its own sample: it is played at the next one, and the timeline moves
+        // with it.
+        origin_ = change.at - (TimeOf(position_ + done) - origin_);
+        until = done;
+      } else if (sample < position_ + count) {
+        until = static_cast<int>(sample - position_);
+      }
+    }
+    wave_.Fill(freq_hz_, out + done, until - done);
+    done = until;
+    if (done < count) {
+      freq_hz_ = pending_[first_].freq_hz;
+      TakeFirst();
+    }
+  }
+  position_ += count;
+  // Whole seconds move into the origin, so that the arithmetic stays small and exact.
+  while (position_ >= sample_rate_hz_) {
+    position_ -= sample_rate_hz_;
+    origin_ += std::chrono::seconds(1);
+  }
+}
+
 bool OutputClock::TakeRunsAhead(int samples, Clock::time_point now) {
   using std::chrono::microseconds;
   if (samples_ == 0) start_ = now;
@@ -119,9 +226,20 @@ bool SpeakerAudio::Open() {
   }
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+  // The output's own rate where the audio library can tell it (a sound server can), so that the
+  // server has nothing to resample: that costs it as much again as the rest of its work.
+  SDL_AudioSpec preferred{};
+  char* name = nullptr;
+  if (SDL_GetDefaultAudioInfo(&name, &preferred, 0) == 0 && preferred.freq >= 22050 &&
+      preferred.freq <= 192000) {
+    wanted.freq = preferred.freq;
+  }
+  SDL_free(name);
+#endif
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = 256;
+  wanted.samples = static_cast<Uint16>(BufferSamples(wanted.freq));
   wanted.callback = &SpeakerAudio::FillBuffer;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -134,55 +252,30 @@ bool SpeakerAudio::Open() {
     subsystem_started_ = false;
     return false;
   }
-  wave_ = std::make_unique<SquareWave>(obtained.freq);
+  // The changes asked for until now the callback plays first, in their rhythm.
+  timeline_ = std::make_unique<ToneTimeline>(obtained.freq);
   clock_ = std::make_unique<OutputClock>(obtained.freq);
-  {
-    // From here on the callback follows the tone itself; what was asked for until now it plays
-    // first.
-    const std::lock_guard<std::mutex> lock(backlog_lock_);
-    TakeBacklog(Clock::now(), obtained.freq);
-    live_.store(true);
-  }
+  open_.store(true);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SpeakerAudio::SetTone(int freq_hz) {
+  const Clock::time_point now = Clock::now();
   freq_hz_.store(freq_hz);
-  last_change_ = Clock::now();
+  last_change_ = now;
+  {
+    const std::lock_guard<std::mutex> lock(changes_lock_);
+    if (change_count_ == changes_.size()) {
+      std::move(changes_.begin() + 1, changes_.end(), changes_.begin());
+      --change_count_;
+    }
+    changes_[change_count_++] = ToneChange{now, freq_hz};
+  }
   if (freq_hz > 0 && resting_) {
     tone_wanted_ = true;
     WakeForTone();
   }
-  if (live_.load()) return;
-  const std::lock_guard<std::mutex> lock(backlog_lock_);
-  if (live_.load()) return;
-  if (change_count_ == changes_.size()) {
-    std::move(changes_.begin() + 1, changes_.end(), changes_.begin());
-    --change_count_;
-  }
-  changes_[change_count_++] = ToneChange{Clock::now(), freq_hz};
-}
-
-void SpeakerAudio::TakeBacklog(Clock::time_point opened, int sample_rate_hz) {
-  backlog_.clear();
-  backlog_at_ = 0;
-  const Clock::time_point oldest = opened - kLongestBacklog;
-  for (size_t i = 0; i < change_count_; ++i) {
-    const ToneChange& change = changes_[i];
-    const Clock::time_point end = i + 1 < change_count_ ? changes_[i + 1].at : opened;
-    const Clock::time_point start = std::max(change.at, oldest);
-    if (end <= start) continue;
-    // Silence before the first tone is not waited out.
-    if (change.freq_hz == 0 && backlog_.empty()) continue;
-    const auto samples =
-        std::chrono::duration_cast<std::chrono::microseconds>(end - start).count() *
-        sample_rate_hz / 1'000'000;
-    if (samples > 0) backlog_.push_back(Stretch{change.freq_hz, static_cast<int>(samples)});
-  }
-  // Nor is silence after the last one.
-  while (!backlog_.empty() && backlog_.back().freq_hz == 0) backlog_.pop_back();
-  change_count_ = 0;
 }
 
 void SpeakerAudio::Tend(Clock::time_point now) {
@@ -197,7 +290,7 @@ void SpeakerAudio::Tend(Clock::time_point now) {
     WakeForTone();
     return;
   }
-  if (live_.load() && freq_hz_.load() == 0 && now - last_change_ >= kQuietBeforeResting) {
+  if (open_.load() && freq_hz_.load() == 0 && now - last_change_ >= kQuietBeforeResting) {
     resting_ = true;
     tone_wanted_ = false;
     StartBackground([this] { CloseDevice(); });
@@ -219,6 +312,8 @@ void SpeakerAudio::Close() {
   tone_wanted_ = false;
   freq_hz_.store(0);
   CloseOutput();
+  const std::lock_guard<std::mutex> lock(changes_lock_);
+  change_count_ = 0;
 }
 
 void SpeakerAudio::CloseOutput() {
@@ -234,34 +329,25 @@ void SpeakerAudio::CloseDevice() {
     SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
     device_ = 0;
   }
-  wave_.reset();
+  open_.store(false);
+  timeline_.reset();
   clock_.reset();
   runaway_.store(false);
-  {
-    const std::lock_guard<std::mutex> lock(backlog_lock_);
-    live_.store(false);
-    change_count_ = 0;
-    backlog_.clear();
-    backlog_at_ = 0;
-  }
 }
 
 void SDLCALL SpeakerAudio::FillBuffer(void* self, Uint8* stream, int len) {
   auto* speaker = static_cast<SpeakerAudio*>(self);
-  auto* out = reinterpret_cast<float*>(stream);
-  int count = len / static_cast<int>(sizeof(float));
-  // The tones asked for before the output was open, then the tone asked for now.
-  while (count > 0 && speaker->backlog_at_ < speaker->backlog_.size()) {
-    Stretch& stretch = speaker->backlog_[speaker->backlog_at_];
-    const int n = std::min(count, stretch.samples);
-    speaker->wave_->Fill(stretch.freq_hz, out, n);
-    out += n;
-    count -= n;
-    stretch.samples -= n;
-    if (stretch.samples == 0) ++speaker->backlog_at_;
+  const int count = len / static_cast<int>(sizeof(float));
+  {
+    const std::lock_guard<std::mutex> lock(speaker->changes_lock_);
+    for (size_t i = 0; i < speaker->change_count_; ++i) {
+      speaker->timeline_->Add(speaker->changes_[i]);
+    }
+    speaker->change_count_ = 0;
   }
-  if (count > 0) speaker->wave_->Fill(speaker->freq_hz_.load(), out, count);
-  if (speaker->clock_->TakeRunsAhead(len / static_cast<int>(sizeof(float)), Clock::now())) {
+  const Clock::time_point now = Clock::now();
+  speaker->timeline_->Fill(now, reinterpret_cast<float*>(stream), count);
+  if (speaker->clock_->TakeRunsAhead(count, now)) {
     speaker->runaway_.store(true, std::memory_order_relaxed);
   }
 }

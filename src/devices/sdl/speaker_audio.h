@@ -1,16 +1,20 @@
 // The PC speaker on the desktop: a square-wave tone played through SDL audio.
 //
-// The program's thread only says which tone should sound (an atomic frequency, 0 for silence);
-// the audio callback reads it at the start of every buffer and runs the generator. Buffers are
-// small (256 samples at 48 kHz, about 5 ms) so the 15 ms halves of a click are heard as two
-// pitches. With no audio device everything still works, silently, and nothing is printed; an
-// output that proves to be no sound card (one that never waits) is closed, to the same effect.
+// The program's thread notes each change of tone with its time on the program's clock; the audio
+// callback places every change at its own sample on a timeline that runs a little behind the
+// program (see ToneTimeline), so each tone starts, changes pitch and stops where the program
+// asked, to the sample, whatever the buffer size. Buffers are therefore large (about 21 ms, 1024
+// samples at 48 kHz, at the output's own rate where it tells it): the audio thread and the sound
+// server wake a quarter as often as with 5 ms buffers, and each tone is due on the output about
+// 23 ms after it was asked for. With no audio device everything still works, silently, and
+// nothing is printed; an output that proves to be no sound card (one that never waits) is closed,
+// to the same effect.
 //
 // Finding the output can take a tenth of a second or more (the audio library probes for sound
 // cards, servers and plug-ins), so the desktop device opens it on a thread of its own while the
 // window opens. The tones asked for meanwhile (the main menu's opening click comes within a few
-// tens of milliseconds of start-up) are noted with their times and played, in the same rhythm,
-// as soon as the output is open; a tone still sounding then goes on sounding.
+// tens of milliseconds of start-up) are played, in the same rhythm, as soon as the output is
+// open; a tone still sounding then goes on sounding.
 #pragma once
 
 #include <SDL_audio.h>
@@ -21,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace sdl {
 
@@ -45,6 +48,66 @@ class SquareWave {
   double phase_ = 0.0;    // 0..1 through one period
   double freq_hz_ = 0.0;  // the frequency sounding (kept while ramping down)
   double level_ = 0.0;    // 0..1
+};
+
+// A change of tone on the program's clock (0 Hz: silence).
+struct ToneChange {
+  std::chrono::steady_clock::time_point at;
+  int freq_hz = 0;
+};
+
+// The speaker's timeline: turns the program's changes of tone, each with its time, into the
+// samples of the buffers an output asks for. Sample n stands for a fixed time on the program's
+// clock, so a change falls on its own sample inside a buffer and every tone keeps its length.
+// The timeline runs a buffer and kLead behind the program: when the output asks for a buffer,
+// every change the buffer covers has been made. Only where the speaker has been silent for a
+// while is the timeline moved to keep that distance (a silence made shorter or longer, never a
+// tone): after a backlog (the tones asked for before the output opened, played in their own
+// rhythm from the first buffer on), and as the output's clock drifts from the program's. A change
+// that comes too late for its sample (an output that asked for a buffer early) is played at the
+// first sample still to come, and the timeline moves with it, so the tones after it keep their
+// lengths too.
+class ToneTimeline {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // How far behind the program the timeline's buffers end: room for an output asking early.
+  static constexpr std::chrono::microseconds kLead{2000};
+  // The timeline is moved only when it is off by more than this, in a silence at least
+  // kSettle long.
+  static constexpr std::chrono::microseconds kTolerance{1000};
+  static constexpr std::chrono::milliseconds kSettle{5};
+  // Changes made longer than this before the buffer that would play them are not played any
+  // more.
+  static constexpr std::chrono::milliseconds kLongestBacklog{500};
+  static constexpr size_t kMostPending = 1024;
+
+  explicit ToneTimeline(int sample_rate_hz);
+
+  // The next change, no earlier than the one before. With kMostPending waiting, the oldest takes
+  // effect at once.
+  void Add(const ToneChange& change);
+  // Fills the buffer the output asks for at `now`.
+  void Fill(Clock::time_point now, float* out, int count);
+
+ private:
+  // The first sample at or after t, and the time sample n stands for.
+  int64_t SampleAt(Clock::time_point t) const;
+  Clock::time_point TimeOf(int64_t sample) const;
+  void Start(Clock::time_point now, int count);
+  // Moves a settled silence so that this buffer ends kLead before now.
+  void Settle(Clock::time_point now, int count);
+  void TakeFirst();
+
+  SquareWave wave_;
+  int64_t sample_rate_hz_;
+  bool started_ = false;
+  Clock::time_point origin_{};          // the time sample 0 stands for
+  int64_t position_ = 0;                // the next sample to fill
+  int freq_hz_ = 0;                     // sounding at position_
+  Clock::time_point last_change_at_{};  // the clock's epoch: long ago
+  std::array<ToneChange, kMostPending> pending_{};
+  size_t first_ = 0;
+  size_t pending_count_ = 0;
 };
 
 // Tells a sound output from one that takes its buffers faster than it could play them. A sound
@@ -102,20 +165,14 @@ class SpeakerAudio {
   void ToneStop() { SetTone(0); }
 
   // Tones asked for longer than this before the output opened are not played any more.
-  static constexpr std::chrono::milliseconds kLongestBacklog{500};
+  static constexpr std::chrono::milliseconds kLongestBacklog = ToneTimeline::kLongestBacklog;
   static constexpr std::chrono::seconds kQuietBeforeResting{3};
+  // The buffer asked for: about 21 ms, 1024 samples at 48 kHz (the output may offer another).
+  static constexpr int BufferSamples(int sample_rate_hz) { return sample_rate_hz * 64 / 3000; }
 
  private:
-  // A change of tone asked for before the output was open.
-  struct ToneChange {
-    Clock::time_point at;
-    int freq_hz = 0;
-  };
-  // A stretch of the backlog as the callback plays it.
-  struct Stretch {
-    int freq_hz = 0;
-    int samples = 0;
-  };
+  // Changes not yet taken by the callback; the oldest given up when there is no room (only while
+  // no output takes them).
   static constexpr size_t kMostChanges = 64;
 
   static void SDLCALL FillBuffer(void* self, Uint8* stream, int len);
@@ -129,17 +186,16 @@ class SpeakerAudio {
   // Opens a resting output again when a tone is wanted and nothing else runs in the background.
   void WakeForTone();
   void SetTone(int freq_hz);
-  // Turns the changes noted before `opened` into the stretches the callback plays first.
-  void TakeBacklog(Clock::time_point opened, int sample_rate_hz);
 
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_started_ = false;
-  std::atomic<int> freq_hz_{0};         // written by the program, read by the callback
-  std::unique_ptr<SquareWave> wave_;    // used only by the callback while the device is open
-  std::unique_ptr<OutputClock> clock_;  // the same
-  std::atomic<bool> runaway_{false};    // set by the callback, cleared once the output closes
+  std::atomic<int> freq_hz_{0};             // the tone asked for now
+  std::atomic<bool> open_{false};           // an output is open and taking changes
+  std::unique_ptr<ToneTimeline> timeline_;  // used only by the callback while the device is open
+  std::unique_ptr<OutputClock> clock_;      // the same
+  std::atomic<bool> runaway_{false};        // set by the callback, cleared once the output closes
   // Opening the output, or closing it; while busy_, it alone touches the members above but
-  // freq_hz_.
+  // freq_hz_ and open_.
   std::thread background_;
   std::atomic<bool> busy_{false};
   // The program thread's own.
@@ -149,15 +205,10 @@ class SpeakerAudio {
   bool tone_wanted_ = false;  // a tone was asked for while resting
   Clock::time_point last_change_{};
 
-  // Until live_ is set (under backlog_lock_, once the output is open), every change of tone is
-  // also noted here, the oldest given up when there is no room.
-  std::atomic<bool> live_{false};
-  std::mutex backlog_lock_;
+  // Every change of tone, until the callback takes it.
+  std::mutex changes_lock_;
   std::array<ToneChange, kMostChanges> changes_{};
   size_t change_count_ = 0;
-  // Filled before the output starts, then used only by the callback.
-  std::vector<Stretch> backlog_;
-  size_t backlog_at_ = 0;
 };
 
 }  // namespace sdl

@@ -123,14 +123,17 @@ constexpr const char* kGlyphArt[kGlyphCount][kRows] = {
 
 using GlyphRows = std::array<uint8_t, kRows>;
 
+// Not constexpr: reached while the table is built at compile time, it stops compilation.
+void MalformedGlyphRow_RowsAreEightCellsOfXOrDot() {}
+
 // Turns one row of art into a byte; a malformed row stops compilation.
 constexpr uint8_t row_bits(const char* row) {
   uint8_t bits = 0;
   for (int i = 0; i < 8; ++i) {
-    if (row[i] != 'X' && row[i] != '.') throw "glyph rows are 8 cells of 'X' or '.'";
+    if (row[i] != 'X' && row[i] != '.') MalformedGlyphRow_RowsAreEightCellsOfXOrDot();
     if (row[i] == 'X') bits = static_cast<uint8_t>(bits | (0x80 >> i));
   }
-  if (row[8] != '\0') throw "glyph rows are 8 cells of 'X' or '.'";
+  if (row[8] != '\0') MalformedGlyphRow_RowsAreEightCellsOfXOrDot();
   return bits;
 }
 

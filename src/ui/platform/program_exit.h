@@ -11,8 +11,12 @@ struct ProgramExit {
   int code = 0;
 };
 
-// Ends the program with an exit code by unwinding to where it was started.
+// Ends the program with an exit code by unwinding to where it was started. A build without
+// exceptions (the web page: they would make it a third larger) cannot unwind; there Halt hands
+// the code to the handler set here, which must not return.
 [[noreturn]] void Halt(int code);
+using HaltHandler = void (*)(int code);
+void SetHaltHandler(HaltHandler handler);
 
 // One line of text to standard output.
 void WriteLine(std::string_view text);

@@ -1,11 +1,13 @@
-// The desktop speaker's waveform, generated as the audio callback does: in 256-sample buffers;
-// outputs told from those that are no sound card; and the speaker itself, through SDL's disk
-// output and through ALSA's null device.
+// The desktop speaker's waveform, generated in pieces as the audio callback does; its timeline,
+// which puts each tone on its own samples in the buffers a (simulated) output asks for; outputs
+// told from those that are no sound card; and the speaker itself, through SDL's disk output and
+// through ALSA's null device.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -96,6 +98,214 @@ TEST(SdlSquareWave, SilentForNoToneAndForFrequenciesItCannotPlay) {
     Play(wave, freq, kBuffer * 2, s);
     for (float v : s) ASSERT_EQ(v, 0.0f) << freq << " Hz";
   }
+}
+
+// --- The timeline ---------------------------------------------------------------------------
+
+// An output that asks for buffers of kOutputBuffer samples at its own pace, with the program's
+// changes of tone made at their times in between: each buffer gets every change made up to the
+// moment it is asked for. The output's clock: sample n is due n / rate after the first buffer was
+// asked for (what the output then adds before it is heard, a buffer or two of its own, is the same
+// for any way of filling buffers).
+struct Output {
+  static constexpr int kOutputBuffer = 1024;
+  double pace = 1.0;     // buffers asked for against real time
+  double jitter_ms = 0;  // each request this much early or late, alternately
+};
+
+struct Played {
+  std::vector<float> samples;
+  std::chrono::steady_clock::time_point first_request;
+};
+
+using TimePoint = std::chrono::steady_clock::time_point;
+using Changes = std::vector<ToneChange>;
+
+TimePoint At(double ms) {
+  return TimePoint{} + std::chrono::hours(1) +
+         std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::duration<double, std::milli>(ms));
+}
+
+Played PlayThrough(const Output& output, const Changes& changes, double first_request_ms,
+                   double until_ms) {
+  ToneTimeline timeline(kRate);
+  Played played;
+  played.first_request = At(first_request_ms);
+  std::vector<float> buffer(Output::kOutputBuffer);
+  size_t next = 0;
+  for (int k = 0;; ++k) {
+    const double ms = first_request_ms + k * 1000.0 * Output::kOutputBuffer / kRate / output.pace +
+                      (k % 2 == 0 ? -output.jitter_ms : output.jitter_ms);
+    if (ms > until_ms) break;
+    for (; next < changes.size() && changes[next].at <= At(ms); ++next) timeline.Add(changes[next]);
+    timeline.Fill(At(ms), buffer.data(), Output::kOutputBuffer);
+    played.samples.insert(played.samples.end(), buffer.begin(), buffer.end());
+  }
+  return played;
+}
+
+// The samples a tone list should give from sample `from` on: the same waveform, generated in
+// one piece.
+std::vector<float> Expected(const std::vector<std::pair<int, int>>& tones, size_t from,
+                            size_t size) {
+  SquareWave wave(kRate);
+  std::vector<float> s(from, 0.0f);
+  for (const auto& [freq, samples] : tones) {
+    std::vector<float> part(samples);
+    wave.Fill(freq, part.data(), samples);
+    s.insert(s.end(), part.begin(), part.end());
+  }
+  std::vector<float> rest(size > s.size() ? size - s.size() : 0);
+  wave.Fill(0, rest.data(), static_cast<int>(rest.size()));
+  s.insert(s.end(), rest.begin(), rest.end());
+  return s;
+}
+
+size_t FirstSound(const std::vector<float>& s, size_t from) {
+  while (from < s.size() && s[from] == 0.0f) ++from;
+  return from;
+}
+
+// Tones as the program plays them (Sound, Delay, NoSound), from program time at_ms on, and the
+// tone list they should give on the timeline.
+struct Tune {
+  Changes changes;
+  std::vector<std::pair<int, int>> tones;  // (frequency, samples)
+};
+
+Tune MakeTune(double at_ms, const std::vector<std::pair<int, double>>& notes) {
+  Tune tune;
+  double ms = at_ms;
+  for (const auto& [freq, length_ms] : notes) {
+    tune.changes.push_back(ToneChange{At(ms), freq});
+    ms += length_ms;
+    tune.changes.push_back(ToneChange{At(ms), 0});
+    tune.tones.emplace_back(freq, static_cast<int>(std::lround(length_ms * kRate / 1000)));
+  }
+  return tune;
+}
+
+// Every tone of a tune starts at its own sample, keeps its frequency and its length to the
+// sample, and is heard within 25 ms of its time on the program's clock, however the output's
+// buffers fall.
+TEST(SdlToneTimeline, EveryToneOnItsOwnSamples) {
+  std::vector<std::pair<int, double>> sweep;
+  for (int freq = 600; freq >= 500; --freq) sweep.emplace_back(freq, 8);
+  const struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> notes;
+    Output output;
+  } cases[] = {
+      {"one tone", {{440, 100}}, {}},
+      {"a click", {{1000, 15}, {500, 15}}, {}},
+      {"a low tone", {{300, 40}}, {}},
+      {"the sweep, 101 tones of 8 ms", sweep, {}},
+      {"a click, buffers asked for up to 1.5 ms early or late",
+       {{1000, 15}, {500, 15}},
+       {1.0, 1.5}},
+      {"the sweep, an output whose clock runs 0.01 % fast", sweep, {1.0001, 0}},
+  };
+  for (const Case& c : cases) {
+    // The tune starts 1.7 s after the output opened (the timeline has settled by then), at a
+    // time that falls inside a buffer.
+    for (double offset_ms : {0.0, 7.3, 13.9}) {
+      const Tune tune = MakeTune(1700 + offset_ms, c.notes);
+      const Played played = PlayThrough(c.output, tune.changes, 0, 3000);
+      const size_t start = FirstSound(played.samples, 0);
+      ASSERT_LT(start, played.samples.size()) << c.what << ": nothing heard";
+      const double heard_ms = start * 1000.0 / kRate / c.output.pace;
+      const double late_ms = heard_ms - (1700 + offset_ms);
+      EXPECT_GE(late_ms, 0) << c.what << ", " << offset_ms;
+      EXPECT_LE(late_ms, 25) << c.what << ", " << offset_ms;
+      const std::vector<float> want = Expected(tune.tones, start, played.samples.size());
+      size_t differ = 0;
+      for (size_t i = 0; i < want.size() && differ == 0; ++i) {
+        if (want[i] != played.samples[i]) differ = i;
+      }
+      EXPECT_EQ(differ, 0u) << c.what << ", " << offset_ms << ": the samples differ from "
+                            << differ - start << " samples after the start on";
+    }
+  }
+}
+
+// Tones asked for before the output opened (and its first buffer) are played from its first
+// buffer on, in their own rhythm; later tones, once the timeline has caught up in a silence, are
+// again heard within 25 ms.
+TEST(SdlToneTimeline, ABacklogKeepsItsRhythmAndTheTimelineCatchesUp) {
+  Tune tune = MakeTune(0, {{1000, 15}, {500, 15}});
+  const Tune later = MakeTune(600, {{2000, 50}});
+  tune.changes.insert(tune.changes.end(), later.changes.begin(), later.changes.end());
+  const Played played = PlayThrough(Output{}, tune.changes, 120, 1200);
+  EXPECT_EQ(FirstSound(played.samples, 0), 0u) << "the backlog does not start the output";
+  const std::vector<float> click = Expected(tune.tones, 0, 1440);
+  EXPECT_TRUE(std::equal(click.begin(), click.end(), played.samples.begin()))
+      << "the click before the output opened lost its rhythm";
+  const size_t start = FirstSound(played.samples, 1440 + kRampSamples + 1);
+  ASSERT_LT(start, played.samples.size());
+  const double late_ms = start * 1000.0 / kRate + 120 - 600;
+  EXPECT_GE(late_ms, 0);
+  EXPECT_LE(late_ms, 25);
+  const std::vector<float> tone = Expected(later.tones, start, played.samples.size());
+  EXPECT_TRUE(std::equal(tone.begin() + start, tone.end(), played.samples.begin() + start));
+}
+
+// A change too late for its samples (the output asked for the buffer that should have held it
+// early, while a tone sounded) is played at the first sample still to come: the tone sounding
+// then lasts longer, the tones after it keep their lengths.
+TEST(SdlToneTimeline, ALateChangeMovesTheTimelineAndKeepsLengths) {
+  constexpr int kEarly = 50;  // the request that comes 10 ms early
+  const Tune tune = MakeTune(1000, {{1000, 63}, {500, 30}, {700, 30}});
+  ToneTimeline timeline(kRate);
+  std::vector<float> s;
+  std::vector<float> buffer(Output::kOutputBuffer);
+  size_t next = 0;
+  for (int k = 0; k < 70; ++k) {
+    const double ms = k * 1000.0 * Output::kOutputBuffer / kRate - (k == kEarly ? 10 : 0);
+    for (; next < tune.changes.size() && tune.changes[next].at <= At(ms); ++next) {
+      timeline.Add(tune.changes[next]);
+    }
+    timeline.Fill(At(ms), buffer.data(), Output::kOutputBuffer);
+    s.insert(s.end(), buffer.begin(), buffer.end());
+  }
+  const size_t start = FirstSound(s, 0);
+  ASSERT_LT(start, static_cast<size_t>(kEarly * Output::kOutputBuffer));
+  std::vector<std::pair<int, int>> heard = tune.tones;
+  heard[0].second = (kEarly + 1) * Output::kOutputBuffer - static_cast<int>(start);
+  const std::vector<float> want = Expected(heard, start, s.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < want.size() && differ == 0; ++i) {
+    if (want[i] != s[i]) differ = i;
+  }
+  EXPECT_EQ(differ, 0u) << "the samples differ from " << differ - start
+                        << " samples after the start on";
+}
+
+// An output that takes a second over its first buffers (a sound server starting its stream):
+// the changes made meanwhile are too old to be played, and the next tone starts cleanly.
+TEST(SdlToneTimeline, ChangesTooOldForTheirBufferAreNotPlayed) {
+  const double buffer_ms = 1000.0 * Output::kOutputBuffer / kRate;
+  const Tune click = MakeTune(15, {{1000, 15}, {500, 15}});
+  const Tune later = MakeTune(1500, {{2000, 50}});
+  ToneTimeline timeline(kRate);
+  std::vector<float> s;
+  std::vector<float> buffer(Output::kOutputBuffer);
+  timeline.Fill(At(0), buffer.data(), Output::kOutputBuffer);
+  s.insert(s.end(), buffer.begin(), buffer.end());
+  for (const ToneChange& change : click.changes) timeline.Add(change);
+  for (int k = 0; k < 40; ++k) {
+    const double ms = 950 + k * buffer_ms;
+    if (k == 26) {
+      for (const ToneChange& change : later.changes) timeline.Add(change);
+    }
+    timeline.Fill(At(ms), buffer.data(), Output::kOutputBuffer);
+    s.insert(s.end(), buffer.begin(), buffer.end());
+  }
+  const size_t start = FirstSound(s, 0);
+  ASSERT_LT(start, s.size());
+  EXPECT_GE(start, static_cast<size_t>(27 * Output::kOutputBuffer)) << "the old click was played";
+  const std::vector<float> want = Expected(later.tones, start, s.size());
+  EXPECT_TRUE(std::equal(want.begin() + start, want.end(), s.begin() + start));
 }
 
 // SDL's disk output writes the samples it is given to a file, at the pace of a sound card.
