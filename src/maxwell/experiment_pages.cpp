@@ -150,7 +150,7 @@ RunScreenEnd ShowMaxwellRunScreen() {
 }
 
 void RunMaxwellExperiment() {
-  HeavyMass = kStartingHeavyMass;
+  HeavyMass = EntryHeavyMass;
   while (ShowMaxwellIntro() == IntroChoice::kStart &&
          ShowMaxwellRunScreen() == RunScreenEnd::kGoBack) {
   }

@@ -8,11 +8,13 @@
 #include "devices/sdl/sdl_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "shell/start_options.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo [--colours projector|standard] [--reduced-motion] | --version | --help\n";
+    "usage: thermo [--colours projector|standard] [--reduced-motion] [--open PATH] [--mass M] | "
+    "--version | --help\n";
 
 }  // namespace
 
@@ -27,10 +29,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   shell::DisplayOptions options;
+  shell::StartOptions start;
   for (int i = 1; i < argc; ++i) {
     std::string error;
-    const shell::OptionTaken taken =
+    shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
+    if (taken == shell::OptionTaken::kNotOurs) {
+      taken = shell::TakeStartOption(argc, argv, &i, &start, &error);
+    }
     if (taken == shell::OptionTaken::kTaken) continue;
     if (taken == shell::OptionTaken::kBad) {
       std::fprintf(stderr, "thermo: %s\n", error.c_str());
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   shell::ApplyDisplayOptions(options);
+  shell::ApplyStartOptions(start);
   sdl::SdlDevice device;
   return shell::RunProgram(device);
 }

@@ -14,11 +14,13 @@
 #include "script/script_runner.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "shell/start_options.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+    "usage: thermo-script [--no-mouse] [--colours projector|standard] [--open PATH] [--mass M] "
+    "SCRIPT\n"
     "       thermo-script --version | --help\n";
 
 int Usage() {
@@ -31,6 +33,7 @@ int Usage() {
 int main(int argc, char** argv) {
   bool no_mouse = false;
   shell::DisplayOptions display;
+  shell::StartOptions start;
   std::string script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -45,8 +48,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::string error;
-    const shell::OptionTaken taken =
+    shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/false, &display, &error);
+    if (taken == shell::OptionTaken::kNotOurs) {
+      taken = shell::TakeStartOption(argc, argv, &i, &start, &error);
+    }
     if (taken == shell::OptionTaken::kBad) {
       std::fprintf(stderr, "thermo-script: %s\n", error.c_str());
       return Usage();
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
   // Stopped from outside, the run says so and leaves no temporary file behind.
   script::ExitOnStopSignals("thermo-script");
   shell::ApplyDisplayOptions(display);
+  shell::ApplyStartOptions(start);
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
   script::ScriptRunner runner(device, std::move(script.commands));
