@@ -1,30 +1,19 @@
 // The tutorial's screen in words, for screen readers: a visually hidden copy of the screen's
 // description beside the picture (a heading for the title, paragraphs for the text, a list of the
 // choices with the focused one marked current, then the figures), kept in step with the screen,
-// and a polite live region that says what an input changed: the newly focused choice
-// ("2. GASES, 2 of 6"), a new screen's title and first line, a new text (the help box), a result
-// or a new figure (the mass, the temperature). Figures that change by themselves (the running
-// gas's) are in the copy but never announced.
+// and a polite live region that says the program's announcements: what an input changed (the
+// newly focused choice "2. GASES, 2 of 6.", a new screen's title and first line, a result, a new
+// figure) and the program's sentences about a change of state ("Sound off.").
 //
 // The program hands over its description as lines "ROLE<tab>QUIET<tab>TEXT" in reading order
-// (Module.onDescription) whenever it shows a changed one, and says when an input reached it
-// (Module.onInput).
+// (Module.onDescription) whenever it shows a changed one, and each announcement as it decides it
+// (Module.onAnnounce); what is news is the program's to decide, never the page's.
 'use strict';
 
 (function() {
   var copy = document.getElementById('screen-copy');
   var news = document.getElementById('screen-news');
   if (!copy || !news) return;
-
-  // How long after an input its changes are announced, and how long a change waits for the
-  // rest of the drawing (a menu's closing wipe, the next page) before it is read.
-  var kAnnounceWindowMs = 3000;
-  var kSettleMs = 250;
-
-  var shown = [];          // the description in the copy: [{role, quiet, text}]
-  var heard = null;        // the description as last announced, while an input's window is open
-  var windowEnds = 0;
-  var settleTimer = 0;
 
   function parse(lines) {
     var items = [];
@@ -115,58 +104,16 @@
     });
   }
 
-  // --- What an input changed -------------------------------------------------------------------
-
-  function news_between(before, after) {
-    var fresh = function(item) {
-      return !before.some(function(b) { return b.role === item.role && b.text === item.text; });
-    };
-    var parts = [];
-    var title = titleOf(after);
-    var newScreen = title !== titleOf(before);
-    var firstText = after.filter(function(i) { return i.role === 'text' && fresh(i); })[0];
-    if (newScreen && title) parts.push(title);
-    if (firstText) parts.push(firstText.text);
-    var choices = choicesOf(after);
-    var focus = -1;
-    choices.forEach(function(c, n) { if (c.role === 'focus') focus = n; });
-    var focusBefore = choicesOf(before).filter(function(c) { return c.role === 'focus'; })[0];
-    if (focus >= 0 && (newScreen || !focusBefore || focusBefore.text !== choices[focus].text)) {
-      parts.push(choices[focus].text + ', ' + (focus + 1) + ' of ' + choices.length);
-    }
-    after.forEach(function(i) {
-      if (i.role === 'figure' && !i.quiet && fresh(i)) parts.push(i.text);
-    });
-    return parts.join('. ');
-  }
-
-  function announce() {
-    settleTimer = 0;
-    if (!heard) return;
-    var said = news_between(heard, shown);
-    heard = shown;
-    if (performance.now() > windowEnds) heard = null;
-    // The same words twice in a row are still said: a region only speaks when its text changes.
-    if (said) news.textContent = news.textContent === said ? said + '\u00a0' : said;
-  }
-
-  function changed() {
-    if (heard && !settleTimer) settleTimer = setTimeout(announce, kSettleMs);
-  }
+  // --- What the program says ------------------------------------------------------------------
 
   Module.onDescription = function(lines) {
-    shown = parse(lines);
-    render(shown);
-    changed();
+    render(parse(lines));
   };
 
-  Module.onInput = function() {
-    // What the input before changed is said first, on its own.
-    if (settleTimer) {
-      clearTimeout(settleTimer);
-      announce();
-    }
-    if (!heard) heard = shown;
-    windowEnds = performance.now() + kAnnounceWindowMs;
+  // The program decides what is news after an input (a new screen, the focus, a result) and
+  // hands it over as whole sentences; the region only says them.
+  Module.onAnnounce = function(text) {
+    // The same words twice in a row are still said: a region only speaks when its text changes.
+    news.textContent = news.textContent === text ? text + '\u00a0' : text;
   };
 })();

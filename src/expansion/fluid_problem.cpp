@@ -3,13 +3,17 @@
 #include "expansion/fluid_problem.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "expansion/number_text.h"
 #include "ui/answer_panel.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/markup_text.h"
+#include "ui/paragraph.h"
 #include "ui/platform/fonts.h"
+#include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/random.h"
 #include "ui/screen.h"
@@ -45,9 +49,21 @@ constexpr auto kTitle = description::Role::kTitle;
 constexpr auto kFigure = description::Role::kFigure;
 
 void DrawTexts(const std::vector<PageText>& texts) {
-  for (const PageText& t : texts) {
+  for (size_t i = 0; i < texts.size();) {
+    const PageText& t = texts[i];
     const description::RoleScope role(t.role);
-    ui::DrawStyledText(t.text, t.x, t.y, *t.style);
+    std::vector<ui::ParagraphLine> lines{{t.text, t.x, t.y, t.style}};
+    size_t next = i + 1;
+    while (t.paragraph > 0 && next < texts.size() && texts[next].paragraph == t.paragraph) {
+      lines.push_back({texts[next].text, texts[next].x, texts[next].y, texts[next].style});
+      ++next;
+    }
+    if (lines.size() > 1) {
+      ui::DrawParagraph(lines);
+    } else {
+      ui::DrawStyledText(t.text, t.x, t.y, *t.style);
+    }
+    i = next;
   }
 }
 
@@ -83,42 +99,58 @@ double ComputeGain(const FluidProblem& problem) { return RoundHalfAway(GainProdu
 // --- Page texts ---
 
 std::vector<PageText> ProblemPageTexts(const FluidProblem& p) {
+  constexpr auto kText = description::Role::kText;
   return {
       {"FLUID  EXPANSION  PROBLEM", 160, 25, &ui::HeadingText, kTitle},
-      {"A gasoline tank trucker wants to make a little extra money on", 10, 75, &ui::BodyText},
+      {"A gasoline tank trucker wants to make a little extra money on", 10, 75, &ui::BodyText,
+       kText, 1},
       {"the side. He loads up his truck with " + WriteInteger(p.Gallons, 6) + " gallons of", 10, 94,
-       &ui::BodyText},
-      {"gasoline pumped from a cool underground tank at the temperature", 10, 113, &ui::BodyText},
+       &ui::BodyText, kText, 1},
+      {"gasoline pumped from a cool underground tank at the temperature", 10, 113, &ui::BodyText,
+       kText, 1},
       {WriteInteger(p.StartTemp, 3) + " Celsius. Then he drives around very slowly,", 10, 132,
-       &ui::BodyText},
-      {"delivering gas to retail gas stations on his route. It is a hot", 10, 152, &ui::BodyText},
+       &ui::BodyText, kText, 1},
+      {"delivering gas to retail gas stations on his route. It is a hot", 10, 152, &ui::BodyText,
+       kText, 1},
       {"day, so the gas warms up to " + WriteInteger(p.EndTemp, 3) + " Celsius before it is", 10,
-       171, &ui::BodyText},
-      {"delivered.", 10, 190, &ui::BodyText},
-      {"           How much volume does the gasoline gain while it", 10, 225, &ui::BodyText},
-      {"PROBLEM:  ", 10, 225, &ui::BodyTextBold},
-      {"warms up?", 118, 242, &ui::BodyText},
+       171, &ui::BodyText, kText, 1},
+      {"delivered.", 10, 190, &ui::BodyText, kText, 1},
+      {"PROBLEM:  ", 10, 225, &ui::BodyTextBold, kText, 2},
+      {"           How much volume does the gasoline gain while it", 10, 225, &ui::BodyText, kText,
+       2},
+      {"warms up?", 118, 242, &ui::BodyText, kText, 2},
       {"-1", 226, 265, &ui::SmallText},
       {kBeta, 88, 270, &ui::SansText},
-      {"          = 0.00096  C  for gasoline.", 10, 272, &ui::BodyText, kFigure},
+      // The data, read with the problem before the page's buttons.
+      {"          = 0.00096  C  for gasoline.", 10, 272, &ui::BodyText},
       {"DATA:    ", 10, 272, &ui::BodyTextBold},
   };
 }
 
 std::vector<PageText> ClosingPageTexts(const FluidProblem& p) {
+  constexpr auto kText = description::Role::kText;
   return {
       {"FLUID  EXPANSION", 210, 20, &ui::HeadingText, kTitle},
       {WriteReal(p.Gain, 5, 0) + " gallons of gasoline are worth a lot of money.", 60, 80,
        &ui::BodyText},
-      {"To prevent cheating by selling expanded gasoline, real gas", 40, 99, &ui::BodyText},
-      {"sales are supposed to keep track of the delivery temperature", 30, 118, &ui::BodyText},
-      {"and adjust the price for thermal expansion.", 110, 137, &ui::BodyText},
+      {"To prevent cheating by selling expanded gasoline, real gas", 40, 99, &ui::BodyText, kText,
+       1},
+      {"sales are supposed to keep track of the delivery temperature", 30, 118, &ui::BodyText,
+       kText, 1},
+      {"and adjust the price for thermal expansion.", 110, 137, &ui::BodyText, kText, 1},
   };
 }
 
 std::string AnswerDataLine(const FluidProblem& p) {
   return "DATA: V|o=" + WriteInteger(p.Gallons, 6) + " T|o=" + WriteInteger(p.StartTemp, 3) +
          " T|f=" + WriteInteger(p.EndTemp, 3) + " " + kBeta + "=0.00096";
+}
+
+std::string AnswerDataWords(const FluidProblem& p) {
+  return "DATA: V₀ = " + std::to_string(p.Gallons) +
+         " gallons at T₀ = " + std::to_string(p.StartTemp) +
+         " Celsius, warmed to T_f = " + std::to_string(p.EndTemp) +
+         " Celsius; β = " + WriteDecimals(p.Beta, kGasolineBetaDecimals) + " per Celsius.";
 }
 
 // --- Choices and solution ---
@@ -175,8 +207,22 @@ FluidPage ShowAnswerPage(const FluidProblem& problem) {
   SetAnswerExplanation(problem);
 
   {
-    const description::RoleScope data(kFigure);
+    // Read after the question, with the problem's text before the choices: the heading, the
+    // question, the data. The heading stands above the screen, where nothing but a clear of
+    // the screen reaches it.
+    const description::RoleScope heading(kTitle);
+    description::AddText(10, 0, kAnswerHeading, 10, -20, 200, -10);
+  }
+  {
+    const description::Unrecorded in_words;
     ui::DrawMarkupText(AnswerDataLine(problem), 10, 15, ui::SansTextBold);
+  }
+  if (description::Recording()) {
+    platform::SetTextStyle(ui::SansTextBold.Font, 0, ui::SansTextBold.Size);
+    const int cap = platform::fonts::CapHeight(ui::SansTextBold.Font, ui::SansTextBold.Size);
+    const int width = platform::TextWidth(AnswerDataLine(problem));
+    description::AddText(10, 36, AnswerDataWords(problem), 9, 15 - cap - ui::kMarkupShift,
+                         10 + width, 15 + ui::kMarkupShift);
   }
   ui::DrawMarkupText(kAnswerQuestion, 10, 35, ui::SansTextBold);
 
@@ -186,9 +232,10 @@ FluidPage ShowAnswerPage(const FluidProblem& problem) {
   // The marking is written in red; the style is black again before anything else draws.
   ui::SansTextBold.Color = 4;
   {
-    // The marking: the result and the worked solution.
+    // The marking: the result and the worked solution, whose first line is its heading.
     const description::RoleScope result(kFigure);
     if (ui::AnswerRight) {
+      const description::RoleScope heading(kTitle);
       ui::DrawTextBox(right_answer_lines, 460, 300, ui::HeadingText, ui::BoxFrame);
       ui::PlayRewardTune();
     } else {

@@ -53,14 +53,22 @@ struct PageText {
   int y = 0;
   const ui::TextStyle* style = nullptr;
   platform::description::Role role = platform::description::Role::kText;
+  // Texts one after another with the same paragraph number (above 0) are one paragraph: the
+  // description reads them as one text, its sentences whole.
+  int paragraph = 0;
 };
 // The problem page's texts in drawing order (the bold labels go over the leading blanks of the
-// lines drawn before them).
+// lines drawn after them: the label reads first).
 std::vector<PageText> ProblemPageTexts(const FluidProblem& problem);
 std::vector<PageText> ClosingPageTexts(const FluidProblem& problem);
 // The answer page's data line and question, in markup.
 std::string AnswerDataLine(const FluidProblem& problem);
 inline constexpr const char* kAnswerQuestion = "How much volume does the gasoline gain ?";
+// The answer page's words a screen reader reads that it draws no text for: its heading, and its
+// data line in words and units, read after the question (the drawn line's symbols and
+// subscripts as the description writes them).
+inline constexpr const char* kAnswerHeading = "FLUID  EXPANSION  PROBLEM:  YOUR  ANSWER";
+std::string AnswerDataWords(const FluidProblem& problem);
 
 // Fills the panel's choices (AnswerLine1 1..5, the correct one first, AnswerLine2 emptied; no two
 // show the same number) and the worked solution (AnswerExplain 1..4, the rest emptied).

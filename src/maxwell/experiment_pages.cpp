@@ -6,6 +6,7 @@
 #include "maxwell/speed_histogram.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
+#include "ui/paragraph.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
@@ -24,22 +25,22 @@ namespace description = platform::description;
 
 // --- The introduction page ---
 
-struct PageLine {
-  int y;
-  const char* text;
-};
-
 constexpr int kTextX = 30;
-constexpr PageLine kIntroLines[] = {
-    {75, "You will see a box with some heavy and some light molecules."},
-    {94, "Both types of molecules start with the SAME average speed."},
-    {113, "After some time, collisions will change their speeds and"},
-    {132, "energies into a mixture that might look like Maxwell's"},
-    {151, "distribution in 2 dimensions."},
-    {180, "You should look for two things: the shape of the speed"},
-    {199, "distribution, and the average energies of the heavy"},
-    {218, "and light molecules."},
-    {250, "Pick the mass of the heavy molecules and we will start."},
+// The page's paragraphs, each read as one text (ui::DrawParagraph), line by line as drawn.
+constexpr ui::ParagraphLine kIntroLines[] = {
+    {"You will see a box with some heavy and some light molecules.", kTextX, 75, &ui::BodyText},
+    {"Both types of molecules start with the SAME average speed.", kTextX, 94, &ui::BodyText},
+    {"After some time, collisions will change their speeds and", kTextX, 113, &ui::BodyText},
+    {"energies into a mixture that might look like Maxwell's", kTextX, 132, &ui::BodyText},
+    {"distribution in 2 dimensions.", kTextX, 151, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kLookForLines[] = {
+    {"You should look for two things: the shape of the speed", kTextX, 180, &ui::BodyText},
+    {"distribution, and the average energies of the heavy", kTextX, 199, &ui::BodyText},
+    {"and light molecules.", kTextX, 218, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kPickLine[] = {
+    {"Pick the mass of the heavy molecules and we will start.", kTextX, 250, &ui::BodyText},
 };
 
 constexpr int kMassX = 200;
@@ -73,9 +74,9 @@ IntroChoice ShowMaxwellIntro() {
     const description::RoleScope title(description::Role::kTitle);
     ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
   }
-  for (const PageLine& line : kIntroLines) {
-    ui::DrawStyledText(line.text, kTextX, line.y, ui::BodyText);
-  }
+  ui::DrawParagraph(kIntroLines);
+  ui::DrawParagraph(kLookForLines);
+  ui::DrawParagraph(kPickLine);
   {
     const description::RoleScope figure(description::Role::kFigure);
     ui::DrawStyledText("Small Molecule Mass =    1  ", kMassX, kSmallMassY, ui::BodyTextBold);

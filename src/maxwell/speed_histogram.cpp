@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/platform/graphics.h"
 #include "ui/platform/ink_trace.h"
 #include "ui/platform/screen_description.h"
 
-// Contents: tallies and layout arithmetic; drawing one histogram; the frame and the redraw.
+// Contents: tallies and layout arithmetic; the histograms in words; drawing one histogram; the
+// frame and the redraw.
 
 namespace maxwell {
 
@@ -71,6 +74,21 @@ void DrawFigures(int x, const std::string& mass_line, const SpeedTally& tally, i
       FigureText("Avg. Energy =", 0.5 * mass * tally.sum_squares / count, 5) + kTrailingBlanks);
 }
 
+// One histogram's words, a quiet figure read after the figures under it: its box is the bars'
+// area, which every redraw clears, so the description follows the redraws.
+void DescribeHistogram(int origin_x, std::string_view kind, const SpeedTally& tally,
+                       int32_t speed_range) {
+  if (!description::Recording()) return;
+  // Padded with blanks (which are not read) to a length no histogram's words reach, so that the
+  // description of a running gas holds the same memory from one redraw to the next.
+  constexpr size_t kWordsRoom = 1024;
+  std::string words = HistogramWords(kind, tally, speed_range);
+  if (words.size() < kWordsRoom) words.resize(kWordsRoom, ' ');
+  const description::RoleScope figure(description::Role::kFigure, true);
+  description::AddText(origin_x, HistBaseY + 45, words, origin_x + 1, HistTopLimit(),
+                       origin_x + HistWidth, HistBaseY - 1);
+}
+
 // "Speed" just past the right end of a speed axis, a size smaller than the figures so that the
 // heavy one fits between its axis and the light histogram.
 void LabelSpeedAxis(int end_x) {
@@ -101,6 +119,80 @@ std::string FigureText(const std::string& text, double value, int width) {
   return text + std::string(field - number.size(), ' ') + number;
 }
 
+BarRange SpeedRangeOfBar(int k, int32_t speed_range) {
+  const double bin = speed_range / static_cast<double>(BinCount);
+  return {std::lround((k - 0.5) * bin), std::lround((k + 0.5) * bin)};
+}
+
+namespace {
+
+std::string RangeText(const BarRange& range) {
+  return std::to_string(range.from) + "-" + std::to_string(range.to);
+}
+
+// The bars holding the most molecules, and that number; none while every bar is empty.
+std::pair<std::vector<int>, int> TallestBars(const SpeedTally& tally) {
+  const int most = *std::max_element(tally.bins.begin() + 1, tally.bins.end());
+  std::vector<int> bars;
+  for (int k = 1; k <= BinCount && most > 0; ++k) {
+    if (tally.bins[k] == most) bars.push_back(k);
+  }
+  return {bars, most};
+}
+
+// "53-68", "53-68 and 83-98", "8-23, 53-68 and 83-98".
+std::string BarList(const std::vector<int>& bars, int32_t speed_range) {
+  std::string list;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (i > 0) list += i + 1 == bars.size() ? " and " : ", ";
+    list += RangeText(SpeedRangeOfBar(bars[i], speed_range));
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string HistogramWords(std::string_view kind, const SpeedTally& tally, int32_t speed_range) {
+  std::string words = std::string(kind) + " molecules by speed: ";
+  if (speed_range <= 0) return words + "no bars, the speed scale is 0.";
+  int in_bars = 0;
+  int fastest = 0;
+  for (int k = 1; k <= BinCount; ++k) {
+    if (k > 1) words += ", ";
+    words += RangeText(SpeedRangeOfBar(k, speed_range)) + ": " + std::to_string(tally.bins[k]);
+    in_bars += tally.bins[k];
+    if (tally.bins[k] > 0) fastest = k;
+  }
+  // The molecules TallySpeeds counts in no bar: the slower ones, and the faster the rest.
+  const int slower = tally.slower;
+  const int faster = tally.count - in_bars - slower;
+  words += ". Not in a bar: " + std::to_string(slower) + " slower than " +
+           std::to_string(SpeedRangeOfBar(1, speed_range).from) + ", " + std::to_string(faster) +
+           " faster than " + std::to_string(SpeedRangeOfBar(BinCount, speed_range).to) + ". ";
+  const auto [tallest, most] = TallestBars(tally);
+  if (tallest.empty()) return words + "No bar has a molecule.";
+  words += "The most molecules, " + std::to_string(most) + (tallest.size() > 1 ? " each" : "") +
+           ", are at " + BarList(tallest, speed_range) + "; the fastest bar that is not empty is " +
+           RangeText(SpeedRangeOfBar(fastest, speed_range)) + ".";
+  return words;
+}
+
+std::string GasSummary() {
+  const ShownHistograms& shown = LastHistograms;
+  if (!shown.shown) return "No histogram is shown yet.";
+  const auto kind = [&](std::string_view name, const SpeedTally& tally, int mass) {
+    const double count = tally.count > 0 ? tally.count : 1;
+    std::string text = std::string(name) + " molecules, mass " + std::to_string(mass) +
+                       ": average speed " + std::to_string(std::lround(tally.sum_speed / count)) +
+                       ", average energy " +
+                       std::to_string(std::lround(0.5 * mass * tally.sum_squares / count));
+    const auto [tallest, most] = TallestBars(tally);
+    if (shown.speed_range <= 0 || tallest.empty()) return text + ", in no bar.";
+    return text + ", the most at " + BarList(tallest, shown.speed_range) + ".";
+  };
+  return kind("Heavy", shown.heavy, shown.mass) + " " + kind("Light", shown.light, 1);
+}
+
 SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed) {
   SpeedTally tally;
   tally.count = set.Count;
@@ -113,11 +205,13 @@ SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed) {
     tally.sum_speed += speed;
     const int k = SpeedBin(speed, bins_per_speed);
     if (k >= 1 && k <= BinCount) ++tally.bins[k];
+    if (k < 1) ++tally.slower;
   }
   return tally;
 }
 
 void InitHistograms(int16_t mass) {
+  LastHistograms = ShownHistograms{};
   SpeedRange = RoundHalfAway(500.0 * (1.0 + std::sqrt(static_cast<double>(mass))));
   HeavyHistX = static_cast<int16_t>(GasBox.Left + 20);
   LightHistX = 300;
@@ -180,12 +274,15 @@ void DrawSpeedHistograms() {
   DrawAxes(HeavyHistX, HeavyHistX + HistWidth);
   if (largest > 0) DrawBars(HeavyHistX, heavy, pixels_per_molecule);
   DrawFigures(HeavyHistX, FigureText("Heavy mass  =", HeavyMass, 4), heavy, HeavyMass);
+  DescribeHistogram(HeavyHistX, "Heavy", heavy, SpeedRange);
   LabelSpeedAxis(HeavyHistX + HistWidth);
 
   DrawAxes(LightHistX, kLightAxisEndX);
   if (light_pixels_per_molecule > 0.0) DrawBars(LightHistX, light, light_pixels_per_molecule);
   DrawFigures(LightHistX, "Light mass  =   1", light, 1);
+  DescribeHistogram(LightHistX, "Light", light, SpeedRange);
   LabelSpeedAxis(kLightAxisEndX);
+  LastHistograms = ShownHistograms{heavy, light, SpeedRange, HeavyMass, true};
 
   const double light_count = light.count > 0 ? light.count : 1;
   SpeedRange = RoundHalfAway(light.sum_speed / light_count * 3.0);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "maxwell/gas_engine.h"
 
@@ -45,6 +46,7 @@ struct SpeedTally {
   double sum_speed = 0.0;
   double sum_squares = 0.0;
   int16_t count = 0;
+  int16_t slower = 0;  // in no bar, slower than half a bin (the rest of those in none are faster)
 };
 // bins_per_speed is 15 / SpeedRange; with 0 (no usable scale) no molecule lands in a bin.
 SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed);
@@ -53,6 +55,35 @@ SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed);
 int SpeedBin(double speed, double bins_per_speed);
 // The right edge of bar k (1..15) of the histogram starting at origin_x.
 int BarRight(int origin_x, int k);
+// --- The histograms in words ---
+// The speeds bar k (1..15) holds on a scale: those that round to its bin, from half a bin below
+// the bin's speed up to half a bin above it, rounded to whole units as the figures are.
+struct BarRange {
+  long from = 0;
+  long to = 0;
+};
+BarRange SpeedRangeOfBar(int k, int32_t speed_range);
+// One kind's histogram as a screen reader reads it: every bar as its speed range and count, the
+// molecules no bar shows (slower than the first range, faster than the last), then one sentence
+// on the shape: where the most molecules are and the fastest bar that is not empty.
+// "Light molecules by speed: 8-23: 2, 23-38: 5, ... . Not in a bar: 1 slower than 8, 0 faster
+// than 233. The most molecules, 6, are at 53-68; the fastest bar that is not empty is 188-203."
+std::string HistogramWords(std::string_view kind, const SpeedTally& tally, int32_t speed_range);
+// What the last redraw showed, for the summary: both tallies, the scale they were counted on and
+// the heavy mass. `shown` is false until a redraw of the current run.
+struct ShownHistograms {
+  SpeedTally heavy;
+  SpeedTally light;
+  int32_t speed_range = 0;
+  int16_t mass = 0;
+  bool shown = false;
+};
+inline ShownHistograms LastHistograms;
+// Both kinds in a few sentences, from the last redraw: their average speeds and energies and where
+// each histogram peaks. "Heavy molecules, mass 14: average speed 69, average energy 41781, the
+// most at 53-68. Light molecules, mass 1: average speed 220, ..."
+std::string GasSummary();
+
 // A figure line: the text, then the value rounded and right-aligned in at least `width`
 // characters, with at least one blank before it however long it is.
 std::string FigureText(const std::string& text, double value, int width);

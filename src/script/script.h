@@ -26,7 +26,8 @@ struct ScriptCommand {
     kTones,
     kTexts,
     kPace,
-    kHold
+    kHold,
+    kSpeech
   };
   Kind kind = Kind::kKey;
   int line = 0;
@@ -35,7 +36,7 @@ struct ScriptCommand {
   int64_t polls = 1;              // kWait
   platform::TimeOfDay time;       // kTime
   std::size_t bytes = 0;          // kHeap
-  std::string path;               // kSnap, kTones, kTexts
+  std::string path;               // kSnap, kTones, kTexts, kSpeech
   int64_t ms = 0;                 // kPace: time between keys (0: the default); kHold: how long
 };
 

@@ -65,6 +65,18 @@ bool WriteSnapshotPng(const std::vector<uint8_t>& rgb, const std::string& path, 
       error, in_place);
 }
 
+std::string SpeechLogText(const std::vector<platform::announcements::Announcement>& said) {
+  std::string text;
+  for (const platform::announcements::Announcement& announcement : said) {
+    text += std::to_string(announcement.at_ms);
+    text += ' ';
+    // One line each, whatever it says.
+    for (const char c : announcement.text) text += c == '\n' || c == '\r' ? ' ' : c;
+    text += '\n';
+  }
+  return text;
+}
+
 bool WriteTextFile(std::string_view text, const std::string& path, std::string* error,
                    std::string* in_place) {
   return WriteFileAtomically(

@@ -1,9 +1,9 @@
 // The files a script writes, from what the headless device kept: the snapshot (the screen in
-// displayed colours as an RGB PNG), the tone log and the screen's description. Each is written
-// through WriteFileAtomically (atomic_file.h): the target is replaced only once the new file is
-// complete, so a failure leaves what was there; where its folder does not allow that, the file is
-// written in place and `in_place` receives why. False with a short reason in `error` when the
-// file cannot be written.
+// displayed colours as an RGB PNG), the tone log, the screen's description and the speech log. Each
+// is written through WriteFileAtomically (atomic_file.h): the target is replaced only once the new
+// file is complete, so a failure leaves what was there; where its folder does not allow that, the
+// file is written in place and `in_place` receives why. False with a short reason in `error` when
+// the file cannot be written.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,10 @@ bool WriteToneLog(const std::vector<headless::ToneRecord>& tones, int64_t now_ms
 bool WriteSnapshotPng(const std::vector<uint8_t>& rgb, const std::string& path, std::string* error,
                       std::string* in_place = nullptr);
 
-// `text` as it is, for the screen's description.
+// The speech log's text, one line an announcement: "time_ms TEXT".
+std::string SpeechLogText(const std::vector<platform::announcements::Announcement>& said);
+
+// `text` as it is, for the screen's description and the speech log.
 bool WriteTextFile(std::string_view text, const std::string& path, std::string* error,
                    std::string* in_place = nullptr);
 

@@ -22,18 +22,22 @@ ScriptRunner::ScriptRunner(headless::HeadlessDevice& device, std::vector<ScriptC
 void ScriptRunner::Attach() {
   device_.SetInputHook([this] { OnInputPoll(); });
   UpdateToneKeeping();
-  // The screen's description is recorded from the start when a line will write it.
-  if (std::any_of(commands_.begin(), commands_.end(), [](const ScriptCommand& command) {
-        return command.kind == ScriptCommand::Kind::kTexts;
-      })) {
-    platform::description::Start();
-  }
+  // The screen's description is recorded from the start when a line will write it or what was
+  // announced from it; the speech log is kept only then.
+  const auto writes = [&](ScriptCommand::Kind kind) {
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [&](const ScriptCommand& command) { return command.kind == kind; });
+  };
+  const bool speech = writes(ScriptCommand::Kind::kSpeech);
+  device_.KeepSpeechLog(speech);
+  if (speech || writes(ScriptCommand::Kind::kTexts)) platform::description::Start();
 }
 
 void ScriptRunner::SetSource(Source source) {
   source_ = std::move(source);
   UpdateToneKeeping();
-  // A source may ask for the description at any time.
+  // A source may ask for the description, or the speech, at any time.
+  device_.KeepSpeechLog(true);
   if (!platform::description::Recording()) platform::description::Start();
 }
 
@@ -196,6 +200,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       const bool written =
           WriteTextFile(platform::description::DescriptionLines(), command.path, &error, &in_place);
       ReportWrite(command, "the screen's texts", written, error, in_place);
+      break;
+    }
+    case Kind::kSpeech: {
+      std::string error, in_place;
+      const bool written =
+          WriteTextFile(SpeechLogText(device_.Announcements()), command.path, &error, &in_place);
+      ReportWrite(command, "the speech log", written, error, in_place);
       break;
     }
     case Kind::kTones: {

@@ -5,6 +5,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/program_exit.h"
 #include "ui/platform/services.h"
@@ -77,6 +78,9 @@ void RunTutorial() {
     }
   }
   ui::CloseMenu();
+  // The last words, delivered while the device still runs.
+  platform::announcements::Say("The tutorial has ended.");
+  platform::announcements::AnnounceNow();
   ui::CloseScreen();
   platform::Halt(0);
 }

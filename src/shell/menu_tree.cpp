@@ -8,6 +8,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 #include "vanderwaals/plots_pages.h"
 
@@ -454,7 +455,12 @@ void SetMenuLevel(const MenuLevel& level) {
   }
 }
 
-void DrawLineMark(int line) { ui::DrawArrowRight(5, ui::MenuRect[line].Top + 12, 30, 4); }
+void DrawLineMark(int line) {
+  const ui::BoxRect& r = ui::MenuRect[line];
+  ui::DrawArrowRight(5, r.Top + 12, 30, 4);
+  // The line reads as leading to an activity; the same mark again changes nothing.
+  platform::description::AddMark(5, r.Top, 35, r.Bottom, kActivityMark);
+}
 
 void RunMenuLevel(const MenuLevel& level) {
   SetMenuLevel(level);

@@ -37,7 +37,9 @@ const MenuLevel& TopicMenu(int main_line);
 // The line setter of a level: fills the menu variables (focus on line 1), clears the screen
 // and draws the intro lines.
 void SetMenuLevel(const MenuLevel& level);
-// Draws the red arrow mark beside a menu line.
+// How the red arrow reads in the screen's description, after the line's caption.
+inline constexpr std::string_view kActivityMark = "activity";
+// Draws the red arrow mark beside a menu line, which the description reads as ", activity".
 void DrawLineMark(int line);
 // Runs a level until its last line is chosen; leaves it wiped.
 void RunMenuLevel(const MenuLevel& level);

@@ -267,7 +267,11 @@ void ShowCorrectAnswer(int margin, int top, const ExplainLines& lines, const Tex
 
   const int heading_width = TextWidth("0") * VisibleLength(lines[1]);
   SetColor(style.Color);
-  DrawMarkupText(lines[1], GetMaxX() / 2 - heading_width / 2, top + h, style);
+  {
+    // Line 1 heads the worked solution.
+    const description::RoleScope heading(description::Role::kTitle);
+    DrawMarkupText(lines[1], GetMaxX() / 2 - heading_width / 2, top + h, style);
+  }
 
   Delay(kMarkingPauseMs);
   ShowAnswerFocus(AnswerCorrect);

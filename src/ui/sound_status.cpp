@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -17,12 +19,15 @@ void ShowSoundStatus() {
   SetColor(ForegroundColor);
   std::string text = SoundOn ? "Sound ON." : "Sound OFF.";
   text += " For help press <F1>.";
+  // Read with the screen, never announced as news: it is redrawn with every menu and notice.
+  const description::RoleScope status(description::Role::kText, /*quiet=*/true);
   OutTextXY(GetMaxX() / 2, GetMaxY() - (TextHeight("I") / 2) - 1, text);
 }
 
 void ToggleSound() {
   SoundOn = !SoundOn;
   ShowSoundStatus();
+  announcements::Say(SoundOn ? "Sound on." : "Sound off.");
 }
 
 }  // namespace ui

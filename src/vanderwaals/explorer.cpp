@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ui/button_bar.h"
 #include "ui/platform/graphics.h"
@@ -14,6 +15,8 @@
 namespace vanderwaals {
 
 using namespace platform;
+
+namespace description = platform::description;
 
 namespace {
 
@@ -81,10 +84,41 @@ void PlotExplorerIsotherm(int x0, int y0, int w, int h, double temperature) {
   }
 }
 
+namespace {
+
+// The temperatures plotted since the plot was last empty, in the order plotted; each one's words
+// take the next row of the plot below the axes' words (description::AddText keeps one item for
+// the same words at the same place).
+struct PlottedCurves {
+  std::vector<double> temperatures;
+
+  void Describe(int x0, int y0, int w, int h, double temperature) {
+    if (!description::Recording() || h < 2) return;
+    if (std::find(temperatures.begin(), temperatures.end(), temperature) != temperatures.end()) {
+      return;
+    }
+    const int rows = h - 1;  // from the row below the axes' words down to the volume axis
+    const int row = y0 - h + 1 + static_cast<int>(temperatures.size() % rows);
+    temperatures.push_back(temperature);
+    const description::RoleScope figure(description::Role::kFigure);
+    DescribeInPlot(x0, w, row, IsothermWords(temperature, ExplorerView));
+  }
+};
+
+void DescribeAxes(int x0, int y0, int w, int h) {
+  if (!description::Recording()) return;
+  const description::RoleScope figure(description::Role::kFigure);
+  DescribeInPlot(x0, w, y0 - h, kExplorerAxesWords);
+}
+
+}  // namespace
+
 int RunIsothermExplorer(int x0, int y0, int w, int h) {
   double temperature = StartTemperature;
   int color_index = 1;
+  PlottedCurves plotted;
   DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
+  DescribeAxes(x0, y0, w, h);
   bool drawn = false;  // a whole turn has drawn the readout, and nothing changed since
   while (true) {
     // The readout shows the temperature of the turn before: once a turn has drawn it and no
@@ -94,16 +128,19 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
     drawn = button == 0;
     // Redrawn on every turn, so clearing and curves never leave the frame damaged.
     DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
+    DescribeAxes(x0, y0, w, h);
     DrawTemperatureReadout(x0, y0, w, h, temperature);
     temperature = StepTemperature(temperature, button);
     if (button == ClearButton) {
       // Everything right of the pressure axis down to the volume axis, title and readout too.
       ClearPlotArea(PlotRect{static_cast<int16_t>(x0 + 1), static_cast<int16_t>(GetMaxX() + 1), 0,
                              static_cast<int16_t>(y0)});
+      plotted.temperatures.clear();
     } else if (button == PlotButton) {
       SetColor(PlotColorOf(color_index));
       color_index = NextColorIndex(color_index);
       PlotExplorerIsotherm(x0, y0, w, h, temperature);
+      plotted.Describe(x0, y0, w, h, temperature);
     } else if (button == QuitButton) {
       return QuitButton;
     }

@@ -3,6 +3,10 @@
 // judge: the user finds the critical temperature by comparing the curves by eye.
 #pragma once
 
+#include <string>
+
+#include "vanderwaals/isotherms.h"
+
 namespace vanderwaals {
 
 // The explorer's buttons.
@@ -36,9 +40,18 @@ int NextColorIndex(int color_index);
 // which clips them.
 void PlotExplorerIsotherm(int x0, int y0, int w, int h, double temperature);
 
+// How the explorer shows its isotherms (see IsothermView), for their words.
+inline constexpr IsothermView ExplorerView{1.0 / 300, 1, 0.1, 500, true, 0};
+// The plot's axes in words, the first figure item of the plot.
+inline constexpr const char* kExplorerAxesWords =
+    "Plot of isotherms: pressure up to 500 atmospheres at the top of the axis against volume up "
+    "to 1 liter.";
+
 // Runs the explorer on the bar already drawn, one turn per poll without pause, redrawing the
 // title, axes, ticks and the temperature readout on every turn (the readout shows the value
-// before that turn's change). Returns QuitButton when the user quits ("Q Quit", Q or Esc).
+// before that turn's change). Each plotted curve is a figure item of the description (its
+// IsothermWords, once for each temperature, in the order plotted), and so are the axes; Clear
+// empties the plot of them too. Returns QuitButton when the user quits ("Q Quit", Q or Esc).
 int RunIsothermExplorer(int x0, int y0, int w, int h);
 
 }  // namespace vanderwaals

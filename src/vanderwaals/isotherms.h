@@ -37,6 +37,45 @@ std::string FormatWhole(double value, int width);
 // drawn at the current position, which it leaves after the text.
 void WriteFigureText(int x, int y, std::string_view text);
 
+// --- The isotherms in words ---
+// Where dP/dV = 0: an isotherm below the critical temperature 8a / (27 R b) has a local minimum
+// (at a volume between b and 3b) and a local maximum (above 3b), the loop of condensation; at
+// and above it the pressure falls all the way.
+inline constexpr double CriticalTemperature =
+    8 * AttractionA / (27 * GasConstant * MolecularVolumeB);
+struct IsothermExtremes {
+  bool loop = false;
+  double min_volume = 0, min_pressure = 0;
+  double max_volume = 0, max_pressure = 0;
+};
+IsothermExtremes FindExtremes(double temperature);
+
+// How a figure shows its isotherms, for their words: the volumes it draws (first_volume up to
+// volume_max), the volumes read out (every multiple of read_step above b up to volume_max), the
+// pressure at the top of its axis, whether negative pressures are drawn at 0, and the decimals of
+// the pressures read out.
+struct IsothermView {
+  double first_volume = 0;
+  double volume_max = 0;
+  double read_step = 0;
+  double pressure_top = 0;
+  bool clamps_at_zero = false;
+  int pressure_decimals = 0;
+};
+inline constexpr IsothermView WideView{1, 50, 10, 10, false, 1};
+inline constexpr IsothermView CriticalView{0.002, 0.2, 0.02, 2000, true, 0};
+// One isotherm as a screen reader reads it: its temperature, its pressure at the read volumes,
+// then its run across the axis with the local minimum and maximum where the curve has them.
+// "Isotherm T=500 K, pressure in atmospheres at volumes in liters: 0.1: 160, ... 1: 38. It falls
+// to a local minimum of -208 atm at 0.0532 liters, rises to a local maximum ..., then falls."
+std::string IsothermWords(double temperature, const IsothermView& view);
+
+// Words about a figure, a figure item of the description that reads from (x0 + 1, row) and takes
+// that one row of the plot, from x0 + 1 to x0 + w, as its place: each item of a figure a row of
+// its own, in the plot where no text is drawn, so that the items stand side by side and leave
+// with the plot when it is cleared.
+void DescribeInPlot(int x0, int w, int row, std::string_view words);
+
 // A rectangle record in the order its callers fill it.
 struct PlotRect {
   int16_t Left = 0;

@@ -5,6 +5,7 @@
 
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
+#include "ui/paragraph.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
@@ -61,8 +62,11 @@ void ShowEquationPage() {
   DrawStyledText("where  P = atm.,  V = liters,  n = # of moles,   R = 0.08231 atm.liter/mole K",
                  14, 157, ui::SmallText);
   DrawStyledText("Above is the van der Waals equation for water vapor.", 10, 200, ui::BodyText);
-  DrawStyledText("First I will plot some isotherms on the P - V diagram,", 10, 227, ui::BodyText);
-  DrawStyledText("and then you can pick the temperature. Ready ?", 10, 246, ui::BodyText);
+  constexpr ui::ParagraphLine kPlan[] = {
+      {"First I will plot some isotherms on the P - V diagram,", 10, 227, &ui::BodyText},
+      {"and then you can pick the temperature. Ready ?", 10, 246, &ui::BodyText},
+  };
+  ui::DrawParagraph(kPlan);
 }
 
 // The wide figure with the standard-conditions dot.
@@ -75,9 +79,12 @@ void ShowStpPage() {
   DrawStyledText("2", 134, 70, ui::SmallTextBold);
   DrawStyledText("(P + a n  / V ) (V - n b)  =  N k T", 5, 75, ui::SansText);
   PlotWideIsotherms(390, 300, 180, 200);
-  DrawStyledText("The dot is STP (P = 1 atm., V = 22.4 L", 10, 265, ui::BodyText);
-  DrawStyledText("per mole). Van der Waals looks like an", 10, 284, ui::BodyText);
-  DrawStyledText("ideal gas near standard conditions.", 10, 303, ui::BodyText);
+  constexpr ui::ParagraphLine kStp[] = {
+      {"The dot is STP (P = 1 atm., V = 22.4 L", 10, 265, &ui::BodyText},
+      {"per mole). Van der Waals looks like an", 10, 284, &ui::BodyText},
+      {"ideal gas near standard conditions.", 10, 303, &ui::BodyText},
+  };
+  ui::DrawParagraph(kStp);
   DrawStyledText("ARE YOU READY TO SEE THE HIGH-PRESSURE AREA?", 25, 352, ui::BodyText);
 }
 
@@ -87,14 +94,14 @@ void ShowCriticalPointPage() {
   ui::ClearScreen();
   ui::ShowBackEscapeAheadBar();
   DrawHeading("VAN DER WAALS GAS  NEAR THE CRITICAL POINT", 20, 25);
-  DrawStyledText("A very dense gas (high pressure and low volume) shows a wiggle", 10, 73,
-                 ui::BodyText);
-  DrawStyledText("in its van der Waals graph. See the ''CONDENSATION'' section for", 10, 92,
-                 ui::BodyText);
-  DrawStyledText("more information about this area and the critical point.", 10, 111, ui::BodyText);
-  DrawStyledText("Otherwise the Van der Waals gas is the same as the ideal gas.", 10, 130,
-                 ui::BodyText);
-  DrawStyledText("(At the critical point, gas and liquid behave the same).", 10, 149, ui::BodyText);
+  constexpr ui::ParagraphLine kDenseGas[] = {
+      {"A very dense gas (high pressure and low volume) shows a wiggle", 10, 73, &ui::BodyText},
+      {"in its van der Waals graph. See the ''CONDENSATION'' section for", 10, 92, &ui::BodyText},
+      {"more information about this area and the critical point.", 10, 111, &ui::BodyText},
+      {"Otherwise the Van der Waals gas is the same as the ideal gas.", 10, 130, &ui::BodyText},
+      {"(At the critical point, gas and liquid behave the same).", 10, 149, &ui::BodyText},
+  };
+  ui::DrawParagraph(kDenseGas);
   ui::BeginDraw();
   PlotCriticalIsotherms(150, 385, 400, 200);
   ui::EndDraw();

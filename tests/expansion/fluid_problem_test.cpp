@@ -247,8 +247,8 @@ TEST(PageTexts, NumbersSitInTheirFields) {
   EXPECT_EQ(expansion::ProblemPageTexts(Problem(5000, 12))[2].text,
             "the side. He loads up his truck with   5000 gallons of");
   // The bold labels come after the lines whose leading blanks they cover.
-  EXPECT_EQ(texts[9].text, "PROBLEM:  ");
-  EXPECT_EQ(texts[9].style, &ui::BodyTextBold);
+  EXPECT_EQ(texts[8].text, "PROBLEM:  ");
+  EXPECT_EQ(texts[8].style, &ui::BodyTextBold);
   EXPECT_EQ(texts[8].y, texts[9].y);
   EXPECT_EQ(texts[12].text, kBeta);
   EXPECT_EQ(texts[12].style, &ui::SansText);

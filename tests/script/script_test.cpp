@@ -101,6 +101,7 @@ TEST(ScriptParse, EveryBadLineNamesItsNumber) {
       {"snap", "line 2: snap needs a file name"},
       {"tones", "line 2: tones needs a file name"},
       {"texts", "line 2: texts needs a file name"},
+      {"speech", "line 2: speech needs a file name"},
       {"pace", "line 2: pace needs a number of milliseconds"},
       {"pace -1", "line 2: pace must be a whole number of milliseconds 0 to 60000, not '-1'"},
       {"pace 60001", "line 2: pace must be a whole number of milliseconds 0 to 60000, not '60001'"},

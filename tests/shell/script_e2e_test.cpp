@@ -161,11 +161,11 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
   EXPECT_EQ(ReadText("main.txt"),
             "title 196 34 THERMODYNAMICS\n"
             "text 208 477 Sound ON. For help press <F1>.\n"
-            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION\n"
-            "focus 283 276 2. GASES\n"
+            "choice 157 231 1. HEAT  CAPACITY,  FLOW,  EXPANSION, activity\n"
+            "focus 283 276 2. GASES, activity\n"
             "choice 114 321 3. THERMODYNAMIC  VARIABLES  AND  PROCESSES\n"
             "choice 132 366 4. LAWS OF THERMODYNAMICS  AND  ENGINES\n"
-            "choice 206 411 5. STATISTICAL  MECHANICS\n"
+            "choice 206 411 5. STATISTICAL  MECHANICS, activity\n"
             "choice 291 456 6. Quit\n");
   EXPECT_EQ(ReadText("notice.txt"),
             "title 136 34 WATER  CHANGE OF PHASE\n"
@@ -175,13 +175,18 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
       {"problem.txt",
        {"title 160 31 FLUID  EXPANSION  PROBLEM\n",
-        "text 10 100 the side. He loads up his truck with  22900 gallons of\n",
-        "text 10 231 PROBLEM:  How much volume does the gasoline gain while it\n",
-        "figure 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
+        "text 10 81 A gasoline tank trucker wants to make a little extra money on the side. He "
+        "loads up his truck with  22900 gallons of gasoline pumped from a cool underground tank "
+        "at the temperature 10 Celsius. Then he drives around very slowly, delivering gas to "
+        "retail gas stations on his route. It is a hot day, so the gas warms up to  21 Celsius "
+        "before it is delivered.\n",
+        "text 10 231 PROBLEM: How much volume does the gasoline gain while it warms up?\n",
+        "text 10 278 DATA:   \u03b2 = 0.00096  C\u207b\u00b9 for gasoline.\n"}},
       {"solution.txt",
        {"focus 474 451 Ahead\n",
-        "figure 10 15 DATA: V\u2080= 22900 T\u2080= 10 T_f= 21 \u03b2=0.00096\n",
-        "figure 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n",
+        "text 10 36 DATA: V\u2080 = 22900 gallons at T\u2080 = 10 Celsius, warmed to T_f = 21 "
+        "Celsius; \u03b2 = 0.00096 per Celsius.\n",
+        "title 292 340 WRONG\n", "figure 265 365 \u0394V = \u03b2 V\u2080 \u0394T\n",
         "figure 166 405 \u0394V = 241.824 gallons \u2248 242 gallons\n"}},
       {"equation.txt",
        {"text 10 71 For H\u2082O  vapor: a = 5.468 atm.liter\u00b2/mole\u00b2\n",
@@ -197,17 +202,18 @@ TEST_F(ScriptRun, TextsDescribeEachScreenInReadingOrder) {
     }
   }
   // The run's figures, in reading order: the axis labels, then the heavy molecules' column
-  // and the light molecules' column, each top to bottom.
+  // and the light molecules' column, each top to bottom and ending with its histogram in words.
   const std::string maxwell = ReadText("maxwell.txt");
   std::vector<std::string> figures;
   for (size_t at = maxwell.find("\nfigure "); at != std::string::npos;
        at = maxwell.find("\nfigure ", at + 1)) {
     const size_t name = maxwell.find(' ', maxwell.find(' ', maxwell.find(' ', at + 1) + 1) + 1);
-    figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=\n", name + 1) - name - 1));
+    figures.push_back(maxwell.substr(name + 1, maxwell.find_first_of("=:\n", name + 1) - name - 1));
   }
-  EXPECT_EQ(figures, (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Avg. Speed   ",
-                                               "Avg. Energy ", "Light mass  ", "Avg. Speed   ",
-                                               "Avg. Energy "}))
+  EXPECT_EQ(figures,
+            (std::vector<std::string>{"Speed", "Speed", "Heavy mass  ", "Avg. Speed   ",
+                                      "Avg. Energy ", "Heavy molecules by speed", "Light mass  ",
+                                      "Avg. Speed   ", "Avg. Energy ", "Light molecules by speed"}))
       << maxwell;
 }
 
@@ -225,6 +231,34 @@ TEST_F(ScriptRun, MissingScriptOrBadOptionsAreErrors) {
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
   command = std::string("'") + THERMO_SCRIPT_BINARY + "' 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+// What was announced, as `speech` writes it: one line each, "time_ms TEXT", in order; a second
+// `speech` line writes the whole log again with what came since.
+TEST_F(ScriptRun, SpeechWritesEveryAnnouncementSoFar) {
+  const RunResult r =
+      Run("key Down\nwait 2\nspeech first.txt\nkey Ctrl+S\nkey Ctrl+S\n"
+          "pace 60\ntype 542\npace 0\nwait 5\nspeech speech.txt\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  const std::string first = ReadText("first.txt");
+  EXPECT_EQ(first, "66 2. GASES, activity, 2 of 6.\n");
+  const std::string all = ReadText("speech.txt");
+  ASSERT_EQ(all.rfind(first, 0), 0u) << all;
+  std::istringstream lines(all.substr(first.size()));
+  std::vector<std::pair<long, std::string>> said;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << line;
+    said.emplace_back(std::stol(line.substr(0, blank)), line.substr(blank + 1));
+  }
+  ASSERT_EQ(said.size(), 3u) << all;
+  EXPECT_EQ(said[0].second, "Sound off.");
+  EXPECT_EQ(said[1].second, "Sound on.");
+  EXPECT_EQ(said[2].second.rfind("MAXWELL'S  SPEED  DISTRIBUTION. You will see a box", 0), 0u)
+      << "the keys typed ahead end with the page they lead to: " << said[2].second;
+  EXPECT_LT(66, said[0].first);
+  EXPECT_LT(said[0].first, said[1].first);
+  EXPECT_LT(said[1].first, said[2].first);
 }
 
 TEST_F(ScriptRun, ToneLogAndNoMouse) {

@@ -355,8 +355,10 @@ int main(int argc, char** argv) {
   };
 
   runner.SetSource([&]() -> std::optional<script::ScriptCommand> {
-    // The test bed logs every tone; emptied as the soak goes, the log stays small.
+    // The test bed logs every tone and announcement; emptied as the soak goes, the logs stay
+    // small.
     device.ClearTones();
+    device.ClearAnnouncements();
     if (!queued.empty()) {
       script::ScriptCommand command = queued.front();
       queued.pop_front();

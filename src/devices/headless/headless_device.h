@@ -6,7 +6,8 @@
 // - input: the input hook and keys on the clock, at polls and waits; idle polls are no different;
 // - time: a virtual clock from 12:00:00.00, moved by every wait and one poll slot a poll;
 // - speaker: a bounded log of the tones played;
-// - pointer hooks: MouseReset says a mouse is there unless told otherwise; no pointer to warp.
+// - pointer hooks: MouseReset says a mouse is there unless told otherwise; no pointer to warp;
+// - speech: a log of the announcements, kept while someone will read it.
 #pragma once
 
 #include <array>
@@ -14,8 +15,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/platform/announcements.h"
 #include "ui/platform/device.h"
 #include "ui/platform/memory_blocks.h"
 #include "ui/platform/mouse.h"
@@ -68,7 +72,21 @@ class HeadlessDevice : public platform::Device {
   // run costs no memory for tones nobody asked for.
   void KeepToneLog(bool keep);
 
+  // Whether the speech log keeps the announcements (at start it does): the script runner keeps
+  // it only when a line will write it.
+  void KeepSpeechLog(bool keep) {
+    keep_speech_log_ = keep;
+    if (!keep) std::vector<platform::announcements::Announcement>().swap(announcements_);
+  }
+
   // --- Reading what happened ---
+  // Every announcement the program made while the log was kept, in order.
+  const std::vector<platform::announcements::Announcement>& Announcements() const {
+    return announcements_;
+  }
+  void ClearAnnouncements() {
+    std::vector<platform::announcements::Announcement>().swap(announcements_);
+  }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   bool ToneLogFull() const { return tone_log_full_; }
   // Empties the log and gives its memory back (a long run that clears it as it goes stays flat).
@@ -97,6 +115,9 @@ class HeadlessDevice : public platform::Device {
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
   bool MouseReset() override { return mouse_present_; }
+  void Announce(int64_t at_ms, std::string_view text) override {
+    if (keep_speech_log_) announcements_.push_back({at_ms, std::string(text)});
+  }
 
  private:
   // Held by value: a paced `type` line puts every one of its keys on the clock at once.
@@ -120,6 +141,8 @@ class HeadlessDevice : public platform::Device {
   std::vector<ToneRecord> tones_;
   bool keep_tone_log_ = true;
   bool tone_log_full_ = false;
+  std::vector<platform::announcements::Announcement> announcements_;
+  bool keep_speech_log_ = true;
 };
 
 }  // namespace headless

@@ -5,7 +5,8 @@
 // - input: SDL's whole event queue read at every poll and wait; polls paced (poll_pacing.h);
 // - time: a steady clock; waits sleep while reading events; the local time of day;
 // - speaker: a square wave through SDL audio, silent without an output (speaker_audio.h);
-// - pointer hooks: WarpPointer moves the system pointer.
+// - pointer hooks: WarpPointer moves the system pointer;
+// - speech: none yet; announcements go unsaid (Device::Announce).
 //
 // Constructing the device opens nothing; SDL types stay inside this folder. No renderer is made:
 // the picture is painted into the window's own surface (desktop_window.h).

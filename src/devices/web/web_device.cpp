@@ -30,6 +30,7 @@ void thermo_web_wait_input(int timeout_ms);
 void thermo_web_tone(int freq_hz, double at_ms, double now_ms);
 void thermo_web_ended(int exit_code);
 void thermo_web_describe(const char* lines);
+void thermo_web_announce(const char* text, double at_ms);
 }
 
 namespace web {
@@ -288,6 +289,16 @@ void WebDevice::ToneStart(int freq_hz) { ScheduleTone(freq_hz > 0 ? freq_hz : 0)
 
 void WebDevice::ToneStop() {
   if (tone_hz_ != 0) ScheduleTone(0);
+}
+
+// --- Speech --------------------------------------------------------------------------------------
+
+// The page's copy first, so that what is announced is also what the copy reads.
+void WebDevice::Announce(int64_t at_ms, std::string_view text) {
+  if (!page_open_) return;
+  Describe();
+  const std::string said(text);
+  thermo_web_announce(said.c_str(), static_cast<double>(at_ms));
 }
 
 void ShowProgramEnded(int exit_code) { thermo_web_ended(exit_code); }

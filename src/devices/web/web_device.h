@@ -7,13 +7,15 @@
 //   count; polls paced (frame_pacing.h);
 // - time: the browser's monotonic clock; waits on a time line of their own; the local time of day;
 // - speaker: a Web Audio square wave, from the first key or click on;
-// - pointer hooks: none; there is no real pointer to warp.
+// - pointer hooks: none; there is no real pointer to warp;
+// - speech: each announcement to the page's live region (Module.onAnnounce).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/web/frame_pacing.h"
@@ -54,6 +56,7 @@ class WebDevice : public platform::Device {
   platform::TimeOfDay TimeNow() override;
   void ToneStart(int freq_hz) override;
   void ToneStop() override;
+  void Announce(int64_t at_ms, std::string_view text) override;
 
  private:
   int64_t NowUs() const;

@@ -4,8 +4,8 @@
 // (the same size, laid over it), Module.onPresent() (called after each new picture),
 // Module.onEnded(exitCode), Module.toggleFullscreen(), Module.toggleColours() and
 // Module.projectorColours (the colours to start in), and may give Module.onDescription(lines)
-// (the screen's description whenever a changed one is shown) and Module.onInput() (a key or a
-// press is about to reach the program); this side gives the page
+// (the screen's description whenever a changed one is shown) and Module.onAnnounce(text, atMs)
+// (what the program says after an input, for the live region); this side gives the page
 // Module.pressKey(code, typed, modifiers) for its on-screen controls and
 // Module.setColours(projector), and follows the browser's prefers-reduced-motion.
 
@@ -74,7 +74,6 @@ mergeInto(LibraryManager.library, {
       // count where there is one (0 otherwise, and it counts for itself).
       var clicks = e.type === 'pointerdown' && e.detail > 0 ? e.detail : 0;
       var rect = Module['canvas'].getBoundingClientRect();
-      if (e.type === 'pointerdown' && Module['onInput']) Module['onInput']();
       // In sixteenths of a CSS pixel, so a canvas of fractional size still maps exactly.
       _thermo_web_mouse(Math.floor((e.clientX - rect.left) * 16),
                         Math.floor((e.clientY - rect.top) * 16),
@@ -88,8 +87,6 @@ mergeInto(LibraryManager.library, {
       var n = Math.min(code.length, thermoWeb.keyCodeSize - 1);
       for (var i = 0; i < n; ++i) HEAPU8[thermoWeb.keyCodePtr + i] = code.charCodeAt(i) & 127;
       HEAPU8[thermoWeb.keyCodePtr + n] = 0;
-      // Said before the program may run on it (waking it can run it at once).
-      if (Module['onInput']) Module['onInput']();
       var meaning = _thermo_web_key(typed, modifiers);
       thermoWeb.inputArrived();
       return meaning;
@@ -282,6 +279,12 @@ mergeInto(LibraryManager.library, {
   // The screen's description (web_device.h), for the page's copy of it in words.
   thermo_web_describe: function(linesPtr) {
     if (Module['onDescription']) Module['onDescription'](UTF8ToString(linesPtr));
+  },
+
+  // One announcement of the program's (announcements.h), for the page's live region; atMs is
+  // the program's clock.
+  thermo_web_announce: function(textPtr, atMs) {
+    if (Module['onAnnounce']) Module['onAnnounce'](UTF8ToString(textPtr), atMs);
   },
 
   thermo_web_ended: function(exitCode) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ui/platform/frame.h"
 #include "ui/platform/poll_slots.h"
@@ -26,7 +27,9 @@ namespace platform {
 // - time: Millis, Wait, TimeNow;
 // - speaker: ToneStart, ToneStop;
 // - pointer hooks, only where the system has a real pointer the program may move (the window):
-//   MouseReset, WarpPointer.
+//   MouseReset, WarpPointer;
+// - speech: Announce, what the program says after an input (announcements.h), delivered to the
+//   user's screen reader or a log.
 // Each device's header opens with the same checklist, one line per part in this order, saying
 // how it does it.
 class Device {
@@ -65,6 +68,14 @@ class Device {
   // new range); a device with a real pointer puts it where the model says.
   virtual bool MouseReset() { return true; }
   virtual void WarpPointer() {}
+
+  // Speech: one announcement of the program's (announcements.h), whole sentences in UTF-8, at
+  // at_ms on Millis(). The device hands it on and returns at once: the program never waits on
+  // what it says. A device without speech leaves it unsaid.
+  virtual void Announce(int64_t at_ms, std::string_view text) {
+    (void)at_ms;
+    (void)text;
+  }
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "ui/platform/keyboard.h"
 
+#include "ui/platform/announcements.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/poll_slots.h"
@@ -54,6 +55,10 @@ bool KeyPressed() {
   const int64_t quiet_until_ms = next_poll_idle ? next_poll_due_ms : kPollsAreTime;
   next_poll_idle = false;
   next_poll_due_ms = kNothingDue;
+  // The screen stands as the user sees it when no key waits: its news is said before the device
+  // may sleep until the next input.
+  // (The key stays in the buffer: the device and the script runner look there.)
+  if (hand.count == 0 && !Keys().Waiting()) announcements::Settled();
   CurrentDevice().InputPoll(quiet_until_ms);
   if (!FillHand()) return false;
   hand.reported = true;
@@ -69,7 +74,11 @@ void InputDueAt(int64_t due_ms) {
 void InputDueNow() { InputDueAt(0); }
 
 int ReadKey() {
-  while (!FillHand()) CurrentDevice().WaitForKey();
+  if (!FillHand()) {
+    announcements::Settled();
+    while (!FillHand()) CurrentDevice().WaitForKey();
+  }
+  if (hand.next == 0) announcements::InputReached();
   const int code = hand.bytes[hand.next++];
   if (hand.next >= hand.count) hand = KeyInHand{};
   return code;

@@ -1,5 +1,6 @@
 #include "ui/platform/mouse.h"
 
+#include "ui/platform/announcements.h"
 #include "ui/platform/device.h"
 #include "ui/platform/frame.h"
 #include "ui/platform/services.h"
@@ -35,6 +36,11 @@ void SetMouseYRange(int min_y, int max_y) {
 void ReleaseMouseY() { SetMouseYRange(0, kScreenHeight - 1); }
 
 void StartControlMouse() { Mouse().StartControl(); }
-MouseReading ReadMouse() { return Mouse().Take(); }
+MouseReading ReadMouse() {
+  const MouseReading reading = Mouse().Take();
+  // A button down in a reading is input that counts for the control reading it.
+  if (reading.buttons != 0) announcements::InputReached();
+  return reading;
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -21,9 +22,10 @@ namespace description {
 namespace {
 
 // One text as drawn. A plain record is one text call, whose characters' places follow from its
-// font; a composed one (AddText) is already UTF-8; a symbol only ever joins another text.
+// font; a composed one (AddText) is already UTF-8; a symbol only ever joins another text, in its
+// blanks, and a mark (AddMark) only ever joins the text beside it, at its end.
 struct Record {
-  enum class Kind : uint8_t { kPlain, kComposed, kSymbol };
+  enum class Kind : uint8_t { kPlain, kComposed, kSymbol, kMark };
   Kind kind = Kind::kPlain;
   Role role = Role::kText;
   bool quiet = false;
@@ -177,9 +179,12 @@ void Add(Record record) {
     return;
   }
   if (record.role == Role::kFocus) TakeFocus(nullptr);
-  if (record.kind != Record::Kind::kSymbol) {
+  const auto drawn_beside = [](const Record& r) {
+    return r.kind == Record::Kind::kSymbol || r.kind == Record::Kind::kMark;
+  };
+  if (!drawn_beside(record)) {
     std::erase_if(s.records, [&](const Record& old) {
-      return old.kind != Record::Kind::kSymbol && WrittenOver(old, record);
+      return !drawn_beside(old) && WrittenOver(old, record);
     });
   }
   s.records.push_back(std::move(record));
@@ -220,7 +225,9 @@ struct Piece {
 std::optional<size_t> HostOf(const std::vector<Record>& records, size_t p,
                              const std::vector<std::vector<int64_t>>& positions) {
   const Record& piece = records[p];
-  if (piece.kind == Record::Kind::kComposed) return std::nullopt;
+  if (piece.kind == Record::Kind::kComposed || piece.kind == Record::Kind::kMark) {
+    return std::nullopt;
+  }
   const auto piece_runs = InkRuns(piece);
   if (piece_runs.empty()) return std::nullopt;
   const int64_t ink_left = piece_runs.front().first;
@@ -355,6 +362,28 @@ Item Compose(const std::vector<Record>& records, size_t h, const std::vector<int
   return item;
 }
 
+// The text a mark stands beside: of the texts (not pieces) its rows run through, the one sharing
+// most of them, the nearer of two alike.
+std::optional<size_t> MarkedText(const std::vector<Record>& records, size_t m,
+                                 const std::vector<std::optional<size_t>>& host) {
+  const Record& mark = records[m];
+  std::optional<size_t> best;
+  int64_t best_rows = 0, best_gap = 0;
+  for (size_t h = 0; h < records.size(); ++h) {
+    const Record& r = records[h];
+    if (host[h] || (r.kind != Record::Kind::kPlain && r.kind != Record::Kind::kComposed)) continue;
+    const int64_t rows = std::min(mark.bottom, r.bottom) - std::max(mark.top, r.top) + 1;
+    if (rows <= 0) continue;
+    const int64_t gap = r.left > mark.right ? r.left - mark.right : mark.left - r.right;
+    if (!best || rows > best_rows || (rows == best_rows && gap < best_gap)) {
+      best = h;
+      best_rows = rows;
+      best_gap = gap;
+    }
+  }
+  return best;
+}
+
 int RoleRank(Role role) {
   switch (role) {
     case Role::kTitle:
@@ -461,6 +490,21 @@ void AddText(int x, int baseline, std::string_view utf8, int left, int top, int 
   Add(std::move(record));
 }
 
+void AddMark(int left, int top, int right, int bottom, std::string_view utf8) {
+  State& s = recorder();
+  if (!s.on || utf8.empty()) return;
+  Record record;
+  record.kind = Record::Kind::kMark;
+  record.x = left;
+  record.baseline = bottom;
+  record.left = std::min(left, right);
+  record.right = std::max(left, right);
+  record.top = std::min(top, bottom);
+  record.bottom = std::max(top, bottom);
+  record.chars = std::string(utf8);
+  Add(std::move(record));
+}
+
 void AddSymbol(int x, int y, int width, std::string_view utf8) {
   State& s = recorder();
   if (!s.on || utf8.empty()) return;
@@ -527,21 +571,49 @@ std::vector<Item> Describe() {
   for (size_t i = 0; i < records.size(); ++i) {
     if (host[i]) pieces[*host[i]].push_back(i);
   }
+  std::vector<std::string> marked(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].kind != Record::Kind::kMark) continue;
+    if (const auto beside = MarkedText(records, i, host)) {
+      marked[*beside] += ", " + records[i].chars;
+    }
+  }
 
   std::vector<Item> items;
   for (size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
-    if (host[i] || r.kind == Record::Kind::kSymbol) continue;
+    if (host[i] || r.kind == Record::Kind::kSymbol || r.kind == Record::Kind::kMark) continue;
     Item item;
     if (r.kind == Record::Kind::kPlain) {
       item = Compose(records, i, positions[i], pieces[i]);
     } else {
-      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline), r.chars, r.quiet};
+      // A composed text may be padded with blanks to a fixed length (a figure redrawn with a few
+      // more or fewer characters then holds the same memory); they are not read.
+      const size_t end = r.chars.find_last_not_of(' ');
+      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline),
+                  r.chars.substr(0, end == std::string::npos ? 0 : end + 1), r.quiet};
     }
-    if (!item.text.empty()) items.push_back(std::move(item));
+    if (item.text.empty()) continue;
+    item.text += marked[i];
+    items.push_back(std::move(item));
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (RoleRank(a.role) != RoleRank(b.role)) return RoleRank(a.role) < RoleRank(b.role);
+  // A title below the screen's first choice with figures below it heads those figures (the
+  // marking under an answer panel): it reads in its place among them, not with the screen's title.
+  int first_choice_y = INT_MAX;
+  int last_figure_y = INT_MIN;
+  for (const Item& item : items) {
+    if (item.role == Role::kChoice || item.role == Role::kFocus) {
+      first_choice_y = std::min(first_choice_y, item.y);
+    }
+    if (item.role == Role::kFigure) last_figure_y = std::max(last_figure_y, item.y);
+  }
+  const auto rank = [first_choice_y, last_figure_y](const Item& item) {
+    const bool heads_figures =
+        item.role == Role::kTitle && item.y > first_choice_y && item.y < last_figure_y;
+    return heads_figures ? RoleRank(Role::kFigure) : RoleRank(item.role);
+  };
+  std::stable_sort(items.begin(), items.end(), [&rank](const Item& a, const Item& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
     if (a.y != b.y) return a.y < b.y;
     return a.x < b.x;
   });

@@ -15,9 +15,10 @@
 // kFocus.
 //
 // The description is read in reading order: the title, the body text, the choices, the figures,
-// each from the top down and left to right. Pieces drawn at fixed pixels into another text's
-// blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the text
-// they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
+// each from the top down and left to right; a title below the choices with figures below it
+// heads those figures and reads in its place among them. Pieces drawn at fixed pixels into another
+// text's blanks or at its end (exponents, subscripts, labels over leading blanks, symbols) join the
+// text they belong to: raised ones as superscripts (n²), lowered ones as subscripts (H₂O). The
 // sans-serif font's codes for a delta, a beta and an approximately-equal sign read as Δ, β
 // and ≈.
 //
@@ -42,8 +43,8 @@ void Stop();
 bool Recording();
 
 // Texts drawn while a scope lives take its role; scopes nest, the innermost wins. A quiet scope
-// marks its texts as figures that change by themselves (a running experiment's), which a screen
-// reader does not announce on every redraw.
+// marks its texts as read with the screen but never announced as news (announcements.h): figures
+// that change by themselves (a running experiment's), the status line.
 class RoleScope {
  public:
   explicit RoleScope(Role role, bool quiet = false);
@@ -73,6 +74,11 @@ void AddText(int x, int baseline, std::string_view utf8, int left, int top, int 
 // A symbol drawn with lines that stands in a text's blanks (the help box's arrows): it joins that
 // text at its place. x..x + width - 1 is the part of the line it takes, y a row of that line.
 void AddSymbol(int x, int y, int width, std::string_view utf8);
+
+// A mark drawn with lines beside a text (a menu line's red arrow): the text whose line runs
+// through the mark's rows, left..right and top..bottom, reads with ", " and the mark's words after
+// it ("4. MAXWELL'S  SPEED  DISTRIBUTION, activity"). It stays while its box is not drawn over.
+void AddMark(int left, int top, int right, int bottom, std::string_view utf8);
 
 // Text drawn in a font as UTF-8: the sans-serif font's delta, beta and approximately-equal sign
 // as Δ, β and ≈, codes that draw nothing left out.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/platform/announcements.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/memory_blocks.h"
@@ -18,6 +19,7 @@ void InstallDevice(Device* device) {
   current_device = device;
   Keys().Clear();
   ForgetKeyboard();
+  announcements::Forget();
   Mouse() = MouseModel{};
   Blocks().Reset();
 }
