@@ -10,10 +10,11 @@
 
 namespace devices {
 
-// A key for the key buffer, the full-screen toggle or the switch between the documented and the
-// projector colours (the device's own business, never delivered), or nothing for the program (a
+// A key for the key buffer, the full-screen toggle, the switch between the documented and the
+// projector colours or the window's save key (the device's own business, never delivered), or
+// nothing for the program (a
 // key the program does not read, or one whose character comes with the text input that follows).
-enum class KeyPress { kNone, kKey, kToggleFullscreen, kToggleColours };
+enum class KeyPress { kNone, kKey, kToggleFullscreen, kToggleColours, kSaveScreen };
 
 struct KeyMeaning {
   KeyPress kind = KeyPress::kNone;
@@ -30,5 +31,6 @@ constexpr platform::DosKey Extended(int scan) {
 constexpr KeyMeaning Deliver(platform::DosKey key) { return KeyMeaning{KeyPress::kKey, key}; }
 inline constexpr KeyMeaning kFullscreenToggle{KeyPress::kToggleFullscreen, {}};
 inline constexpr KeyMeaning kColoursToggle{KeyPress::kToggleColours, {}};
+inline constexpr KeyMeaning kSaveScreen{KeyPress::kSaveScreen, {}};
 
 }  // namespace devices

@@ -6,6 +6,9 @@ namespace maxwell {
 
 namespace {
 
+std::vector<RedrawRecord> records;  // kMostRedraws rows once the first run has started
+std::size_t recorded = 0;
+
 KindRecord RecordKind(const SpeedTally& tally, int16_t mass) {
   KindRecord kind;
   kind.mass = mass;
@@ -14,10 +17,10 @@ KindRecord RecordKind(const SpeedTally& tally, int16_t mass) {
   kind.average_energy = 0.5 * mass * tally.sum_squares / count;
   int in_bars = 0;
   for (int k = 1; k <= BinCount; ++k) {
-    kind.bins[k] = tally.bins[k];
+    kind.bins[k] = static_cast<uint8_t>(tally.bins[k]);
     in_bars += tally.bins[k];
   }
-  kind.outside = static_cast<int16_t>(tally.count - in_bars);
+  kind.outside = static_cast<uint8_t>(tally.count - in_bars);
   return kind;
 }
 
@@ -46,7 +49,13 @@ void AppendKindRow(std::string& csv, const RedrawRecord& redraw, const KindRecor
 void StartRunRecord() {
   RunSteps = 0;
   RestartAverages();
-  RunRecord.clear();
+  // Every row written once here, so that the record's pages are the program's from the start.
+  if (records.size() != kMostRedraws) records.assign(kMostRedraws, RedrawRecord{});
+  recorded = 0;
+}
+
+std::span<const RedrawRecord> RecordedRedraws() {
+  return std::span<const RedrawRecord>(records.data(), recorded);
 }
 
 void RestartAverages() {
@@ -57,14 +66,13 @@ void RestartAverages() {
 void RecordRedraw(const SpeedTally& heavy, const SpeedTally& light, int32_t speed_range) {
   HeavyAverage.Add(heavy, HeavyMass);
   LightAverage.Add(light, 1);
-  if (RunRecord.size() >= kMostRedraws) return;
-  RedrawRecord redraw;
+  if (recorded >= records.size()) return;
+  RedrawRecord& redraw = records[recorded++];
   redraw.step = RunSteps;
   redraw.last_bin_speed = speed_range;
   redraw.kt = MeasuredKT(heavy, HeavyMass, light, 1);
   redraw.heavy = RecordKind(heavy, HeavyMass);
   redraw.light = RecordKind(light, 1);
-  RunRecord.push_back(redraw);
 }
 
 BinValues ExpectedCounts(const RedrawRecord& redraw, const KindRecord& kind) {
@@ -84,8 +92,9 @@ std::string RunDataCsv(bool with_expected) {
     for (int k = 1; k <= BinCount; ++k) csv += ",expected_" + std::to_string(k);
   }
   csv += '\n';
-  csv.reserve(csv.size() + RunRecord.size() * (with_expected ? 320 : 160));
-  for (const RedrawRecord& redraw : RunRecord) {
+  const std::span<const RedrawRecord> redraws = RecordedRedraws();
+  csv.reserve(csv.size() + redraws.size() * (with_expected ? 320 : 160));
+  for (const RedrawRecord& redraw : redraws) {
     AppendKindRow(csv, redraw, redraw.heavy, "heavy", with_expected);
     AppendKindRow(csv, redraw, redraw.light, "light", with_expected);
   }

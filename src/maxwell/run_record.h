@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ inline RunningAverage LightAverage;
 // One kind at one redraw, as the histogram showed it.
 struct KindRecord {
   int16_t mass = 1;
+  uint8_t outside = 0;                       // molecules in no bar
+  std::array<uint8_t, BinCount + 1> bins{};  // [0] unused; a kind has 20 molecules
   double average_speed = 0.0;
   double average_energy = 0.0;
-  std::array<int16_t, BinCount + 1> bins{};  // [0] unused
-  int16_t outside = 0;                       // molecules in no bar
 };
 struct RedrawRecord {
   int64_t step = 0;
@@ -40,9 +41,12 @@ struct RedrawRecord {
   KindRecord heavy;
   KindRecord light;
 };
-// The run's redraws, oldest first. A run kept going for hours keeps only its first kMostRedraws.
-inline std::vector<RedrawRecord> RunRecord;
-inline constexpr std::size_t kMostRedraws = 400'000;
+// The record holds a run's first kMostRedraws redraws (120 000 steps, about 13 minutes of the
+// running gas); a run kept going longer keeps its averages but records no more. Its room is taken
+// once, at the first run, so that a long run's memory stays flat.
+inline constexpr std::size_t kMostRedraws = 12'000;
+// The run's redraws, oldest first.
+std::span<const RedrawRecord> RecordedRedraws();
 
 // Forgets the last run's steps, averages and record (a new run's first act).
 void StartRunRecord();

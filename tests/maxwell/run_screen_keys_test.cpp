@@ -77,7 +77,7 @@ TEST(RunScreenKeys, TheStepKeyTakesExactlyOneStepWhilePaused) {
     expected = Gas();
     SetGas(before);
     steps = RunSteps;
-    redraws = RunRecord.size();
+    redraws = RecordedRedraws().size();
   });
   driver.Key('n').Check([&] {
     EXPECT_TRUE(Paused);
@@ -94,8 +94,8 @@ TEST(RunScreenKeys, TheStepKeyTakesExactlyOneStepWhilePaused) {
   for (int i = 0; i < 10; ++i) driver.Key('N');
   driver.Check([&] {
     EXPECT_EQ(RunSteps, steps + 11);
-    EXPECT_EQ(RunRecord.size(), redraws + 1);
-    EXPECT_EQ(RunRecord.back().step, RunSteps - 1 - RedrawCounter);
+    EXPECT_EQ(RecordedRedraws().size(), redraws + 1);
+    EXPECT_EQ(RecordedRedraws().back().step, RunSteps - 1 - RedrawCounter);
   });
   driver.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);
   EXPECT_EQ(driver.Run(), 0);
@@ -140,21 +140,22 @@ TEST(RunScreenKeys, RestartKeyAndANewRunStartTheAverageAfresh) {
   PausedRun(driver, 200).Check([] {
     EXPECT_GE(HeavyAverage.redraws(), 20);
     EXPECT_EQ(HeavyAverage.redraws(), LightAverage.redraws());
-    EXPECT_EQ(static_cast<std::size_t>(LightAverage.redraws()), RunRecord.size());
+    EXPECT_EQ(static_cast<std::size_t>(LightAverage.redraws()), RecordedRedraws().size());
   });
   driver.Key('r').Check([&] {
-    recorded = RunRecord.size();
+    recorded = RecordedRedraws().size();
     EXPECT_EQ(HeavyAverage.redraws(), 0);
     EXPECT_EQ(LightAverage.redraws(), 0);
-    EXPECT_GE(RunRecord.size(), 20u) << "the run's record stays";
+    EXPECT_GE(RecordedRedraws().size(), 20u) << "the run's record stays";
   });
   // Running on, the average counts from the restart; "Go Back" and a new run start all afresh.
   driver.Click(kPauseX, kPauseY).Wait(30).Check([&] {
     EXPECT_GE(LightAverage.redraws(), 2);
-    EXPECT_EQ(static_cast<std::size_t>(LightAverage.redraws()) + recorded, RunRecord.size());
+    EXPECT_EQ(static_cast<std::size_t>(LightAverage.redraws()) + recorded,
+              RecordedRedraws().size());
   });
   driver.Click(kGoBackX, kPauseY).Key(keys::kEnter).Check([] {
-    EXPECT_LE(RunRecord.size(), 1u);
+    EXPECT_LE(RecordedRedraws().size(), 1u);
     EXPECT_LE(RunSteps, 1);
   });
   driver.Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape).Key(keys::kEscape);

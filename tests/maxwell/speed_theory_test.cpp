@@ -200,16 +200,16 @@ TEST_F(RunRecordTest, CsvRowsPerRedrawAndKind) {
 
 TEST_F(RunRecordTest, AveragesFollowTheRecordAndRestart) {
   RunUndrawn(1, 300);
-  ASSERT_EQ(RunRecord.size(), 30u);
+  ASSERT_EQ(RecordedRedraws().size(), 30u);
   double bar3 = 0.0;
-  for (const RedrawRecord& redraw : RunRecord) bar3 += redraw.light.bins[3];
+  for (const RedrawRecord& redraw : RecordedRedraws()) bar3 += redraw.light.bins[3];
   EXPECT_DOUBLE_EQ(LightAverage.MeanBins()[3], bar3 / 30.0);
   EXPECT_EQ(HeavyAverage.redraws(), 30);
   RestartAverages();
   EXPECT_EQ(LightAverage.redraws(), 0);
-  EXPECT_EQ(RunRecord.size(), 30u) << "the record is the run's, not the average's";
+  EXPECT_EQ(RecordedRedraws().size(), 30u) << "the record is the run's, not the average's";
   StartRunRecord();
-  EXPECT_TRUE(RunRecord.empty());
+  EXPECT_TRUE(RecordedRedraws().empty());
   EXPECT_EQ(RunSteps, 0);
 }
 

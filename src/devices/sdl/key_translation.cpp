@@ -53,6 +53,7 @@ KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
     return devices::kFullscreenToggle;
   }
   if (scancode == SDL_SCANCODE_F2) return devices::kColoursToggle;
+  if (scancode == SDL_SCANCODE_F12) return devices::kSaveScreen;
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:

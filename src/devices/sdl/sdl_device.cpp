@@ -13,6 +13,7 @@
 #include "devices/colour_sets.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
+#include "devices/sdl/screen_saving.h"
 #include "devices/sdl/speaker_audio.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/mouse.h"
@@ -315,6 +316,8 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
           devices::ToggleColourSet();
           needs_render_ = true;
         }
+      } else if (meaning.kind == KeyPress::kSaveScreen) {
+        if (event.key.repeat == 0 && frame_ != nullptr) SaveScreenFiles(*frame_);
       } else if (meaning.kind == KeyPress::kKey) {
         platform::DosKey key = meaning.key;
         key.repeat = event.key.repeat != 0;

@@ -62,7 +62,6 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"digit", SDL_SCANCODE_5, KMOD_NONE, KeyPress::kNone, {}},
       {"AltGr as Ctrl+Alt", SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, KeyPress::kNone, {}},
       {"Ctrl+digit", SDL_SCANCODE_1, KMOD_LCTRL, KeyPress::kNone, {}},
-      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kNone, {}},
       {"modifier alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyPress::kNone, {}},
       // Full screen is the window's business: never a key.
       {"F11", SDL_SCANCODE_F11, KMOD_NONE, KeyPress::kToggleFullscreen, {}},
@@ -71,6 +70,8 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       // So is the choice of colours: the tutorial never reads F2.
       {"F2", SDL_SCANCODE_F2, KMOD_NONE, KeyPress::kToggleColours, {}},
       {"shifted F2", SDL_SCANCODE_F2, KMOD_LSHIFT, KeyPress::kToggleColours, {}},
+      // And saving the screen and its data.
+      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kSaveScreen, {}},
   };
   for (const PressCase& c : cases) {
     const KeyMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
