@@ -13,6 +13,7 @@ function showEnded(line) {
   document.getElementById('help-button').hidden = true;
   document.getElementById('sound-button').hidden = true;
   document.getElementById('colours-button').hidden = true;
+  document.getElementById('tools').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
@@ -50,6 +51,7 @@ var Module = {
   // The picture and the controls show only with the script running, which works them.
   picture.hidden = false;
   document.getElementById('controls').hidden = false;
+  document.getElementById('tools').hidden = false;
 
   // --- The picture's size and drawing --------------------------------------------------------
 

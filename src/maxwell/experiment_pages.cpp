@@ -8,6 +8,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/paragraph.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
@@ -126,12 +127,16 @@ bool TakeOverlayKey(int16_t result) {
   switch (result) {
     case kAverageKey:
       ShowAverage = !ShowAverage;
+      platform::announcements::Say(ShowAverage ? "Averaged histograms on"
+                                               : "Averaged histograms off");
       break;
     case kRestartAverageKey:
       RestartAverages();
+      platform::announcements::Say("The average starts afresh");
       break;
     case kTheoryKey:
       ShowTheory = !ShowTheory;
+      platform::announcements::Say(ShowTheory ? "Theory curve on" : "Theory curve off");
       break;
     default:
       return false;

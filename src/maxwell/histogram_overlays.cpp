@@ -1,8 +1,8 @@
 #include "maxwell/histogram_overlays.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "maxwell/run_record.h"
 #include "ui/platform/graphics.h"
@@ -39,87 +39,133 @@ double Scale(const HistogramOverlay& overlay, const BinValues& average, const Bi
   return tallest > 0.0 ? HistHeight / tallest : 0.0;
 }
 
+// The outline of the averaged bars, one line over each run of bars that are not empty: up the
+// left side, along every top, down the right side, stopping just above the axis.
 void DrawAverage(int origin_x, const BinValues& mean, double scale) {
   const platform::ink::Mark outline("averaged histogram");
   platform::SetColor(kAverageColor);
   platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);
   const int width = BarWidth();
-  for (int k = 1; k <= BinCount; ++k) {
-    const int top = HeightTop(mean[k], scale);
-    if (top >= HistBaseY) continue;  // less than half a pixel
+  const int foot = HistBaseY - 2;  // the thick axis takes the rows below
+  bool in_run = false;
+  for (int k = 1; k <= BinCount + 1; ++k) {
+    const int top = k <= BinCount ? HeightTop(mean[k], scale) : HistBaseY;
+    if (top >= foot) {  // an empty bar, or less than two pixels
+      if (in_run) platform::LineTo(BarRight(origin_x, k - 1), foot);
+      in_run = false;
+      continue;
+    }
     const int right = BarRight(origin_x, k);
-    platform::Rectangle(right - width, top, right, HistBaseY - 1);
+    if (!in_run) platform::MoveTo(right - width, foot);
+    platform::LineTo(right - width, top);
+    platform::LineTo(right, top);
+    in_run = true;
   }
 }
 
 void DrawTheory(int origin_x, const BinValues& expected, double scale) {
   const platform::ink::Mark curve("theory curve");
   platform::SetColor(kTheoryColor);
-  platform::SetLineStyle(platform::kSolidLine, 0, platform::kThickWidth);
+  platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);
   const int half = BarWidth() / 2;
   // From no molecules at speed 0 through the middle of every bar.
   platform::MoveTo(origin_x, HistBaseY);
   for (int k = 1; k <= BinCount; ++k) {
     platform::LineTo(BarRight(origin_x, k) - half, HeightTop(expected[k], scale));
   }
-  platform::SetLineStyle(platform::kSolidLine, 0, platform::kNormWidth);
 }
 
-std::string Number(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+// The words are built on every redraw the user has them on, so they are appended in place.
+void AppendWhole(std::string& words, long value) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  words.append(digits, end);
 }
 
-std::string RangeText(int k, int32_t speed_range) {
+// A count to two decimals: "1.35", "0.00".
+void AppendHundredths(std::string& words, double value) {
+  const long hundredths = std::lround(std::max(value, 0.0) * 100.0);
+  AppendWhole(words, hundredths / 100);
+  const long cents = hundredths % 100;
+  words += cents < 10 ? ".0" : ".";
+  AppendWhole(words, cents);
+}
+
+// "8-23: "
+void AppendBar(std::string& words, int k, int32_t speed_range) {
   const BarRange range = SpeedRangeOfBar(k, speed_range);
-  return std::to_string(range.from) + "-" + std::to_string(range.to);
+  if (k > 1) words += ", ";
+  AppendWhole(words, range.from);
+  words += '-';
+  AppendWhole(words, range.to);
+  words += ": ";
+}
+
+}  // namespace
+
+namespace {
+
+BinValues ExpectedOf(const HistogramOverlay& overlay) {
+  if (overlay.tally == nullptr || overlay.speed_range <= 0) return BinValues{};
+  return ExpectedBinCounts(BinCount / static_cast<double>(overlay.speed_range), overlay.mass,
+                           overlay.kt, overlay.tally->count);
+}
+
+// The words, given the averaged and the expected counts.
+std::string WordsOf(const HistogramOverlay& overlay, const BinValues& mean,
+                    const BinValues& expected) {
+  std::string words;
+  if (overlay.tally == nullptr || overlay.speed_range <= 0) return words;
+  words.reserve(1024);
+  if (ShowAverage && overlay.average != nullptr) {
+    words += overlay.kind;
+    words += " molecules averaged over ";
+    AppendWhole(words, static_cast<long>(overlay.average->redraws()));
+    words += " redraws: ";
+    for (int k = 1; k <= BinCount; ++k) {
+      AppendBar(words, k, overlay.speed_range);
+      AppendHundredths(words, mean[k]);
+    }
+    words += "; mean of the average energy ";
+    AppendWhole(words, std::lround(overlay.average->MeanEnergy()));
+    words += ".";
+  }
+  if (ShowTheory) {
+    if (!words.empty()) words += " ";
+    words += overlay.kind;
+    words += " molecules expected at kT ";
+    AppendWhole(words, std::lround(overlay.kt));
+    words += ": ";
+    for (int k = 1; k <= BinCount; ++k) {
+      AppendBar(words, k, overlay.speed_range);
+      AppendHundredths(words, expected[k]);
+      words += " (measured ";
+      AppendWhole(words, overlay.tally->bins[k]);
+      words += ")";
+    }
+    const double count = overlay.tally->count > 0 ? overlay.tally->count : 1;
+    words += ". Average speed measured ";
+    AppendWhole(words, std::lround(overlay.tally->sum_speed / count));
+    words += ", predicted ";
+    AppendWhole(words, std::lround(PredictedAverageSpeed(overlay.mass, overlay.kt)));
+    words += ".";
+  }
+  return words;
 }
 
 }  // namespace
 
 std::string OverlayWords(const HistogramOverlay& overlay) {
-  std::string words;
-  if (overlay.tally == nullptr || overlay.speed_range <= 0) return words;
-  const std::string kind = std::string(overlay.kind) + " molecules";
-  if (ShowAverage && overlay.average != nullptr) {
-    const BinValues mean = overlay.average->MeanBins();
-    words += kind + " averaged over " + std::to_string(overlay.average->redraws()) + " redraws: ";
-    for (int k = 1; k <= BinCount; ++k) {
-      if (k > 1) words += ", ";
-      words += RangeText(k, overlay.speed_range) + ": " + Number(mean[k], 2);
-    }
-    words += "; mean of the average energy " +
-             std::to_string(std::lround(overlay.average->MeanEnergy())) + ".";
-  }
-  if (ShowTheory) {
-    const BinValues expected =
-        ExpectedBinCounts(BinCount / static_cast<double>(overlay.speed_range), overlay.mass,
-                          overlay.kt, overlay.tally->count);
-    if (!words.empty()) words += " ";
-    words += kind + " expected at kT " + std::to_string(std::lround(overlay.kt)) + ": ";
-    for (int k = 1; k <= BinCount; ++k) {
-      if (k > 1) words += ", ";
-      words += RangeText(k, overlay.speed_range) + ": " + Number(expected[k], 2) + " (measured " +
-               std::to_string(overlay.tally->bins[k]) + ")";
-    }
-    const double count = overlay.tally->count > 0 ? overlay.tally->count : 1;
-    words += ". Average speed measured " +
-             std::to_string(std::lround(overlay.tally->sum_speed / count)) + ", predicted " +
-             std::to_string(std::lround(PredictedAverageSpeed(overlay.mass, overlay.kt))) + ".";
-  }
-  return words;
+  const BinValues mean =
+      ShowAverage && overlay.average != nullptr ? overlay.average->MeanBins() : BinValues{};
+  return WordsOf(overlay, mean, ShowTheory ? ExpectedOf(overlay) : BinValues{});
 }
 
 void DrawHistogramOverlay(const HistogramOverlay& overlay) {
   if ((!ShowAverage && !ShowTheory) || overlay.tally == nullptr) return;
   const BinValues mean =
       ShowAverage && overlay.average != nullptr ? overlay.average->MeanBins() : BinValues{};
-  const BinValues expected =
-      ShowTheory && overlay.speed_range > 0
-          ? ExpectedBinCounts(BinCount / static_cast<double>(overlay.speed_range), overlay.mass,
-                              overlay.kt, overlay.tally->count)
-          : BinValues{};
+  const BinValues expected = ShowTheory ? ExpectedOf(overlay) : BinValues{};
   const double scale = Scale(overlay, mean, expected);
   if (scale > 0.0) {
     if (ShowAverage) DrawAverage(overlay.origin_x, mean, scale);
@@ -136,8 +182,8 @@ void DrawHistogramOverlay(const HistogramOverlay& overlay) {
   }
   if (description::Recording()) {
     // Padded with blanks (not read) so that the running gas's description keeps its memory.
-    constexpr size_t kWordsRoom = 2048;
-    std::string words = OverlayWords(overlay);
+    constexpr size_t kWordsRoom = 1024;
+    std::string words = WordsOf(overlay, mean, expected);
     if (words.size() < kWordsRoom) words.resize(kWordsRoom, ' ');
     const description::RoleScope figure(description::Role::kFigure, true);
     description::AddText(overlay.origin_x, baseline, words, overlay.origin_x + 1, baseline - 10,

@@ -20,10 +20,12 @@ BinValues ExpectedBinCounts(double bins_per_speed, double mass, double kt, int m
   BinValues expected{};
   if (!(bins_per_speed > 0.0) || !(kt > 0.0) || !(mass > 0.0)) return expected;
   const double speed_per_bin = 1.0 / bins_per_speed;
+  // Each bar's upper edge is the next one's lower edge.
+  double below_low = SpeedsBelow(0.5 * speed_per_bin, mass, kt);
   for (int k = 1; k <= BinCount; ++k) {
-    const double low = (k - 0.5) * speed_per_bin;
-    const double high = (k + 0.5) * speed_per_bin;
-    expected[k] = molecules * (SpeedsBelow(high, mass, kt) - SpeedsBelow(low, mass, kt));
+    const double below_high = SpeedsBelow((k + 0.5) * speed_per_bin, mass, kt);
+    expected[k] = molecules * (below_high - below_low);
+    below_low = below_high;
   }
   return expected;
 }
