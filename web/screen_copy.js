@@ -14,6 +14,10 @@
   var copy = document.getElementById('screen-copy');
   var news = document.getElementById('screen-news');
   if (!copy || !news) return;
+  // The region outlives the picture: the page hides the stage when the tutorial ends, and the
+  // program's last words ("The tutorial has ended.") must still be heard.
+  var stage = document.getElementById('stage');
+  if (stage && stage.contains(news)) stage.parentNode.insertBefore(news, stage.nextSibling);
 
   function parse(lines) {
     var items = [];

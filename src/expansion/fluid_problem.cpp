@@ -12,6 +12,7 @@
 #include "ui/draw_helpers.h"
 #include "ui/markup_text.h"
 #include "ui/paragraph.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/fonts.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
@@ -228,6 +229,7 @@ FluidPage ShowAnswerPage(const FluidProblem& problem) {
 
   SetAnswerChoices(problem);
   ui::AskAnswer(70, 60, ui::AnswerLine1, ui::AnswerLine2, 1, ui::PanelStyle);
+  platform::announcements::Say(ui::PickSentence());
 
   // The marking is written in red; the style is black again before anything else draws.
   ui::SansTextBold.Color = 4;

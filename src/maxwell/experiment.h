@@ -28,6 +28,10 @@ inline constexpr int16_t kGoBackButton = 1;
 inline constexpr int16_t kPauseButton = 2;
 inline constexpr int16_t kQuitRunButton = 3;
 
+// The key that asks for a summary of the gas on the run screen (GasSummary, said aloud); the same
+// summary is said when the run is paused.
+inline constexpr int16_t kSummaryKey = 'S';
+
 enum class IntroChoice { kStart, kQuit };
 enum class RunScreenEnd { kGoBack, kQuit };
 

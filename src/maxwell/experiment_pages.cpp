@@ -24,15 +24,20 @@ namespace maxwell {
 
 namespace {
 
+namespace announcements = platform::announcements;
 namespace description = platform::description;
 
 // --- The introduction page ---
 
 constexpr int kTextX = 30;
-// The page's paragraphs, each read as one text (ui::DrawParagraph), line by line as drawn.
-constexpr ui::ParagraphLine kIntroLines[] = {
+// The page's sentences, each read as one text (ui::DrawParagraph), line by line as drawn.
+constexpr ui::ParagraphLine kBoxLine[] = {
     {"You will see a box with some heavy and some light molecules.", kTextX, 75, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kSameSpeedLine[] = {
     {"Both types of molecules start with the SAME average speed.", kTextX, 94, &ui::BodyText},
+};
+constexpr ui::ParagraphLine kCollisionLines[] = {
     {"After some time, collisions will change their speeds and", kTextX, 113, &ui::BodyText},
     {"energies into a mixture that might look like Maxwell's", kTextX, 132, &ui::BodyText},
     {"distribution in 2 dimensions.", kTextX, 151, &ui::BodyText},
@@ -77,7 +82,9 @@ IntroChoice ShowMaxwellIntro() {
     const description::RoleScope title(description::Role::kTitle);
     ui::DrawStyledText("MAXWELL'S  SPEED  DISTRIBUTION", kTextX, 25, ui::HeadingText);
   }
-  ui::DrawParagraph(kIntroLines);
+  ui::DrawParagraph(kBoxLine);
+  ui::DrawParagraph(kSameSpeedLine);
+  ui::DrawParagraph(kCollisionLines);
   ui::DrawParagraph(kLookForLines);
   ui::DrawParagraph(kPickLine);
   {
@@ -87,6 +94,7 @@ IntroChoice ShowMaxwellIntro() {
   DrawMassLine();
 
   ui::ShowButtonBar({"LIGHTER", "HEAVIER", "GO  AHEAD", "", "QUIT-EXIT", ""}, kQuitIntroButton, 3);
+  announcements::Say(ui::FocusSentence());
   for (;;) {
     platform::IdleUntilInput();
     switch (ui::PollButtonBar()) {
@@ -173,7 +181,11 @@ int16_t RunSimulation(int16_t mass) {
     }
     if (TakeOverlayKey(result)) RepaintHistograms();
     // One press of "PAUSE" flips it once, however long it is held.
-    if (result == kPauseButton && !ui::ButtonPressRepeating) Paused = !Paused;
+    if (result == kPauseButton && !ui::ButtonPressRepeating) {
+      Paused = !Paused;
+      announcements::Say(Paused ? "Paused. " + GasSummary() : std::string("Running."));
+    }
+    if (result == kSummaryKey) announcements::Say(GasSummary());
   } while (result != kGoBackButton && result != kQuitRunButton);
   FreeMoleculePictures();
   return result;
@@ -182,6 +194,7 @@ int16_t RunSimulation(int16_t mass) {
 RunScreenEnd ShowMaxwellRunScreen() {
   ui::ClearScreen();
   ui::ShowButtonBar({"Go Back", "PAUSE", "QUIT/EXIT", "", "", ""}, kQuitRunButton, 3);
+  announcements::Say(ui::FocusSentence() + " S says a summary of the gas.");
   platform::SetMousePosition(300, 444);
   platform::SetMouseYRange(400, 479);
   const int16_t result = RunSimulation(HeavyMass);

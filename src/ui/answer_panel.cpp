@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "ui/draw_helpers.h"
 #include "ui/help_box.h"
 #include "ui/markup_text.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/keyboard.h"
@@ -112,18 +114,57 @@ constexpr Note kTuneThree[] = {
 void AskAnswer(int x, int y, TextLines lines1, TextLines lines2, int correct,
                const ChoiceStyle& style) {
   AnswerRight = false;
+  AnswerPicked = 0;
   AnswerLine1 = std::move(lines1);
   AnswerLine2 = std::move(lines2);
   AnswerCorrect = static_cast<int16_t>(ClampBox(correct));
   AnswerStyle = style;
   ShuffleAnswers();
   DrawAnswerPanel(x, y);
+  announcements::Say(AnswerKeysSentence());
   int16_t picked = 0;
   while (picked == 0) {
     IdleUntilInput();
     picked = PollAnswerPanel();
   }
+  AnswerPicked = picked;
   AnswerRight = picked == AnswerCorrect;
+}
+
+namespace {
+
+// Box n's choice as read: "3, 27 gallons" (its number, then its lines without the "3. " prefix
+// and the markup, runs of blanks as one).
+std::string ChoiceWords(int n) {
+  const int box = ClampBox(n);
+  std::string shown = AnswerLine1[box] + " " + AnswerLine2[box];
+  const std::string prefix = std::to_string(box) + ".";
+  if (shown.starts_with(prefix)) shown.erase(0, prefix.size());
+  std::string words = std::to_string(box) + ",";
+  for (const char c : shown) {
+    if (c == kRaiseMark || c == kLowerMark) continue;
+    if (c == ' ' && words.back() == ' ') continue;
+    words += c;
+  }
+  while (words.back() == ' ') words.pop_back();
+  if (words.back() == ',') words.pop_back();  // a choice with no words: its number alone
+  return words;
+}
+
+}  // namespace
+
+std::string PickSentence() {
+  if (AnswerPicked < 1 || AnswerPicked > kAnswerCount) return "Nothing is picked.";
+  const std::string picked = "You picked " + ChoiceWords(AnswerPicked);
+  if (AnswerRight) return picked + ": right.";
+  return picked + ": wrong. The right answer is " + ChoiceWords(AnswerCorrect) + ".";
+}
+
+std::string AnswerKeysSentence() {
+  return "Choice " + std::to_string(ClampBox(AnswerFocus)) +
+         " has the focus: the arrow keys move it, Enter picks it, or type the number of a choice, "
+         "1 "
+         "to 5.";
 }
 
 void ShuffleAnswers() {

@@ -46,6 +46,8 @@ inline TextLines AnswerLine2;
 inline int16_t AnswerCorrect = 1;
 // Whether the last pick was the correct box; false until a pick. Set by AskAnswer.
 inline bool AnswerRight = false;
+// The box (1..5) the last pick chose; 0 until a pick. Set by AskAnswer.
+inline int16_t AnswerPicked = 0;
 // Rectangles of boxes 1..5 ([0] unused); computed by DrawAnswerPanel.
 inline std::array<BoxRect, kAnswerCount + 1> AnswerBox{};
 // The box Enter and Space pick; DrawAnswerPanel sets it to 1, the cursor keys move it.
@@ -67,6 +69,11 @@ inline ChoiceStyle AnswerStyle;
 // BackgroundColor at the panel's fill colour.
 void AskAnswer(int x, int y, TextLines lines1, TextLines lines2, int correct,
                const ChoiceStyle& style);
+// The pick in words, from the state the last AskAnswer left: "You picked 3, 27 gallons: wrong.
+// The right answer is 1, 108 gallons." or "You picked 1, 108 gallons: right."
+std::string PickSentence();
+// The sentence said when the panel appears: the focused box and the keys that pick.
+std::string AnswerKeysSentence();
 // After a wrong pick: frames the screen from (margin, top) to the status line in the frame
 // style, writes line 1 centred, then moves the highlight from the picked box to the correct one
 // and writes lines 2 onwards (up to the first two empty lines) centred, with one-second pauses

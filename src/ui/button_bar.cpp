@@ -338,6 +338,26 @@ int16_t PollButtonBar() {
   return result;
 }
 
+namespace {
+
+// A caption as read: runs of blanks as one.
+std::string ReadCaption(std::string_view caption) {
+  std::string read;
+  for (const char c : caption) {
+    if (c == ' ' && (read.empty() || read.back() == ' ')) continue;
+    read += c;
+  }
+  while (!read.empty() && read.back() == ' ') read.pop_back();
+  return read;
+}
+
+}  // namespace
+
+std::string FocusSentence() {
+  return ReadCaption(ButtonLabel[ButtonFocus]) +
+         " has the focus: the arrow keys move it, Enter presses it.";
+}
+
 void ShowButtonBar(const ButtonCaptions& captions, int16_t escape_button, int focus) {
   for (int n = 1; n <= kButtonCount; ++n) {
     const std::string_view caption = captions[static_cast<std::size_t>(n - 1)];

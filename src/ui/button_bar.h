@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/types.h"
@@ -89,6 +90,10 @@ void SetButtonFocus(int n);
 void ShowButtonPress(int n);
 // ButtonFocus and ShownFocus := 3 without drawing; call before DrawButtonBar.
 void ResetButtonFocus();
+
+// The sentence said on entering an activity screen: which button has the focus and the keys that
+// move and press it ("QUIT/EXIT has the focus: the arrow keys move it, Enter presses it.").
+std::string FocusSentence();
 
 // Fills and shows a whole bar: captions of buttons 1..6 (an empty caption leaves its button out
 // and its old caption unwritten), the button Esc presses, and the focus (a button number, or

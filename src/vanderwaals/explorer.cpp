@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/button_bar.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/screen_data.h"
@@ -116,7 +117,8 @@ struct PlottedCurves {
     const int rows = h - 1;  // from the row below the axes' words down to the volume axis
     const int row = y0 - h + 1 + static_cast<int>(temperatures.size() % rows);
     temperatures.push_back(temperature);
-    const description::RoleScope figure(description::Role::kFigure);
+    // Said when plotted (RunIsothermExplorer), so not announced as a new figure as well.
+    const description::RoleScope figure(description::Role::kFigure, true);
     DescribeInPlot(x0, w, row, IsothermWords(temperature, ExplorerView));
   }
 };
@@ -155,6 +157,7 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
                              static_cast<int16_t>(y0)});
       plotted.temperatures.clear();
       ExplorerCurves.clear();
+      platform::announcements::Say("The plot is empty.");
     } else if (button == PlotButton) {
       SetColor(PlotColorOf(color_index));
       color_index = NextColorIndex(color_index);
@@ -164,6 +167,7 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
         ExplorerCurves.push_back(temperature);
       }
       plotted.Describe(x0, y0, w, h, temperature);
+      platform::announcements::Say(IsothermWords(temperature, ExplorerView));
     } else if (button == QuitButton) {
       return QuitButton;
     }

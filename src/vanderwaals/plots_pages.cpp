@@ -6,6 +6,7 @@
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/paragraph.h"
+#include "ui/platform/announcements.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
 #include "ui/platform/screen_description.h"
@@ -124,6 +125,7 @@ void RunExplorerPage() {
   ui::ShowButtonBar(
       {"H Hotter", "", "C Colder", "P Plot this temperature", "X Clear Screen", "Q Quit"},
       QuitButton, ui::kKeepFocus);
+  platform::announcements::Say(ui::FocusSentence() + " H, C, P, X and Q press the buttons too.");
   platform::SetMouseYRange(400, 480);
 
   RunIsothermExplorer(150, 350, 300, 250);

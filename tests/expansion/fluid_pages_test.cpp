@@ -1,6 +1,6 @@
 // The fluid problem run through the whole program from its menu line: the three pages, marking a
 // right and a wrong pick, Back keeping the numbers, Escape from every page, one click acting
-// once, and going round many times without holding more memory.
+// once, going round many times without holding more memory, and the pages by ear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
+#include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
 namespace {
@@ -242,3 +243,115 @@ TEST_F(FluidPages, GoingRoundManyTimesHoldsNoMoreMemory) {
 }
 
 }  // namespace
+
+// --- The pages by ear ---
+
+namespace description = platform::description;
+
+// The description's items with their roles, in reading order.
+std::vector<description::Item> Items() { return description::Describe(); }
+
+size_t IndexOf(const std::vector<description::Item>& items, const std::string& start) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].text.starts_with(start)) return i;
+  }
+  ADD_FAILURE() << "no item starts with " << start;
+  return items.size();
+}
+
+// A box's choice as said: "3, 8443 gallons".
+std::string ChoiceSaid(int box) {
+  return std::to_string(box) + ", " + std::to_string(std::stoi(ui::AnswerLine1[box].substr(3))) +
+         " gallons";
+}
+
+TEST_F(FluidPages, ReadInOrderWithHeadingsAndWholeSentencesAndTheWrongPickSaid) {
+  driver.device.KeepSpeechLog(true);
+  std::string expected_pick;
+  Open();
+  driver.Check([] {
+    const auto items = Items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().role, description::Role::kTitle);
+    EXPECT_EQ(items.front().text, "FLUID  EXPANSION  PROBLEM");
+    // Every text is whole sentences: the story a paragraph, the problem with its last line.
+    for (const auto& item : items) {
+      if (item.role != description::Role::kText) continue;
+      EXPECT_NE(std::string(".?!").find(item.text.back()), std::string::npos) << item.text;
+    }
+    const size_t story = IndexOf(items, "A gasoline tank trucker");
+    const size_t problem = IndexOf(items, "PROBLEM: How much volume");
+    const size_t data = IndexOf(items, "DATA:");
+    const size_t first_choice = IndexOf(items, "Escape");
+    EXPECT_LT(story, problem);
+    EXPECT_LT(problem, data);
+    EXPECT_LT(data, first_choice) << "the data before the page's buttons";
+    EXPECT_TRUE(items[story].text.ends_with("Celsius before it is delivered."));
+    EXPECT_EQ(items[problem].text,
+              "PROBLEM: How much volume does the gasoline gain while it warms up?");
+  });
+  driver.Key(keys::kEnter);
+  driver.Check([] {
+    const auto items = Items();
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items[0].role, description::Role::kTitle);
+    EXPECT_EQ(items[0].text, "FLUID  EXPANSION  PROBLEM:  YOUR  ANSWER");
+    EXPECT_EQ(items[1].text, "How much volume does the gasoline gain ?");
+    EXPECT_EQ(items[2].role, description::Role::kText);
+    EXPECT_TRUE(items[2].text.starts_with("DATA: V\u2080 = ")) << items[2].text;
+    EXPECT_TRUE(items[2].text.ends_with(" Celsius; \u03b2 = 0.00096 per Celsius."));
+    EXPECT_LT(2u, IndexOf(items, "1. ")) << "question and data before the choices";
+  });
+  Pick([](int correct) { return correct == 1 ? '2' : '1'; });
+  driver.Check([&] {
+    const auto items = Items();
+    const size_t heading = IndexOf(items, "WRONG");
+    ASSERT_LT(heading, items.size());
+    EXPECT_EQ(items[heading].role, description::Role::kTitle);
+    EXPECT_GT(heading, IndexOf(items, "Ahead")) << "after the choices and the bar";
+    EXPECT_EQ(heading + 1, IndexOf(items, "\u0394V = \u03b2 V\u2080 \u0394T"))
+        << "the worked solution follows its heading";
+    const int picked = ui::AnswerCorrect == 1 ? 2 : 1;
+    expected_pick = "You picked " + ChoiceSaid(picked) + ": wrong. The right answer is " +
+                    ChoiceSaid(ui::AnswerCorrect) + ".";
+  });
+  driver.Key(keys::kEscape);  // the answer page
+  description::Start();
+  Finish();
+  description::Stop();
+  std::vector<std::string> said;
+  for (const auto& a : driver.device.Announcements()) said.push_back(a.text);
+  const auto count = [&](const std::string& part) {
+    return std::count_if(said.begin(), said.end(),
+                         [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  };
+  ASSERT_FALSE(expected_pick.empty());
+  EXPECT_EQ(count(expected_pick), 1);
+  EXPECT_EQ(count("Choice 1 has the focus: the arrow keys move it, Enter picks it, or type the "
+                  "number of a choice, 1 to 5."),
+            1);
+}
+
+TEST_F(FluidPages, ARightPickIsSaidAndItsBoxIsAHeading) {
+  driver.device.KeepSpeechLog(true);
+  std::string expected_pick;
+  Open();
+  driver.Key(keys::kEnter);
+  Pick([](int correct) { return '0' + correct; });
+  driver.Check([&] {
+    const auto items = Items();
+    const size_t right = IndexOf(items, "Right answer !");
+    ASSERT_LT(right, items.size());
+    EXPECT_EQ(items[right].role, description::Role::kTitle);
+    expected_pick = "You picked " + ChoiceSaid(ui::AnswerCorrect) + ": right.";
+  });
+  driver.Key(keys::kEscape);  // the answer page
+  description::Start();
+  Finish();
+  description::Stop();
+  const auto& said = driver.device.Announcements();
+  EXPECT_EQ(
+      std::count_if(said.begin(), said.end(),
+                    [&](const auto& a) { return a.text.find(expected_pick) != std::string::npos; }),
+      1);
+}

@@ -1,6 +1,6 @@
 // The experiment's pages driven through the whole program: the mass and its limits, starting,
 // pausing, going back and quitting, the pointer held over the bar, the help box during a run,
-// and the start-up failure when the molecule pictures find no memory.
+// the start-up failure when the molecule pictures find no memory, and the run heard by ear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +9,14 @@
 
 #include "maxwell/experiment.h"
 #include "maxwell/gas_engine.h"
+#include "maxwell/speed_histogram.h"
 #include "support/screen_fixture.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
+#include "ui/platform/screen_description.h"
 
 namespace {
 
@@ -324,3 +326,72 @@ TEST(MaxwellPages, NoMemoryForThePicturesEndsTheProgramWithAMessage) {
 }
 
 }  // namespace
+
+// The run screen by ear: each histogram a quiet figure that follows the redraws (never two of a
+// kind), and the sentences said on entering, for the S key, on pausing and on going on.
+TEST(MaxwellPagesByEar, HistogramsAreQuietFiguresAndEveryChangeOfStateIsSaid) {
+  ProgramDriver driver;
+  driver.device.KeepSpeechLog(true);
+  const auto histograms = [] {
+    std::vector<platform::description::Item> found;
+    for (const auto& item : platform::description::Describe()) {
+      if (item.text.find(" molecules by speed: ") != std::string::npos) found.push_back(item);
+    }
+    return found;
+  };
+  std::string first_heavy;
+  OpenExperiment(driver).Key(keys::kEnter).Wait(5).Check([&] {
+    const auto found = histograms();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0].text.starts_with("Heavy molecules by speed: "));
+    EXPECT_TRUE(found[1].text.starts_with("Light molecules by speed: "));
+    for (const auto& item : found) {
+      EXPECT_EQ(item.role, platform::description::Role::kFigure);
+      EXPECT_TRUE(item.quiet);
+    }
+    first_heavy = found[0].text;
+  });
+  driver.Wait(300).Check([&] {
+    const auto found = histograms();
+    ASSERT_EQ(found.size(), 2u) << "each redraw replaces its kind's words";
+    EXPECT_NE(found[0].text, first_heavy) << "the words follow the gas";
+  });
+  driver.Key('s').Wait(2).Click(kMiddleX, kUpperY).Wait(2).Click(kMiddleX, kUpperY, 1, 2).Wait(2);
+  platform::description::Start();
+  EXPECT_EQ(driver.Run(), 3);
+  platform::description::Stop();
+  std::vector<std::string> said;
+  for (const auto& a : driver.device.Announcements()) said.push_back(a.text);
+  const auto said_starting = [&](const std::string& start) {
+    return std::count_if(said.begin(), said.end(),
+                         [&](const std::string& s) { return s.find(start) != std::string::npos; });
+  };
+  EXPECT_EQ(said_starting("QUIT/EXIT has the focus: the arrow keys move it, Enter presses it. "
+                          "S says a summary of the gas."),
+            1);
+  EXPECT_EQ(said_starting("Heavy molecules, mass 10: average speed "), 2) << "S, and the pause";
+  EXPECT_EQ(said_starting("Paused. Heavy molecules, mass 10: average speed "), 1);
+  EXPECT_EQ(said_starting("Light molecules, mass 1: average speed "), 2);
+  EXPECT_EQ(said_starting("Running."), 1);
+}
+
+TEST(MaxwellPagesByEar, TheSummaryGivesBothKindsFromTheLastRedraw) {
+  LastHistograms = ShownHistograms{};
+  EXPECT_EQ(GasSummary(), "No histogram is shown yet.");
+  SpeedTally heavy;
+  heavy.count = 20;
+  heavy.sum_speed = 20 * 69.4;
+  heavy.sum_squares = 20 * 5000.0;
+  heavy.bins[2] = 7;
+  heavy.bins[3] = 7;
+  SpeedTally light;
+  light.count = 20;
+  light.sum_speed = 20 * 220.0;
+  light.sum_squares = 20 * 60000.0;
+  light.bins[11] = 9;
+  LastHistograms = ShownHistograms{heavy, light, 225, 14, true};
+  EXPECT_EQ(GasSummary(),
+            "Heavy molecules, mass 14: average speed 69, average energy 35000, the most at 23-38 "
+            "and 38-53. Light molecules, mass 1: average speed 220, average energy 30000, the "
+            "most at 158-173.");
+}

@@ -1,12 +1,17 @@
 // The speed histograms: scale and layout, binning at the edges of bins, bars and their shared
 // vertical scale at chosen pixels, the light bars' own scale when no heavy molecule is in a bar,
-// and the figures.
+// the figures, and the histograms in words.
 #include "maxwell/speed_histogram.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "devices/headless/headless_device.h"
 #include "maxwell/gas_engine.h"
 #include "support/screen_fixture.h"
 #include "ui/platform/graphics.h"
@@ -186,3 +191,121 @@ TEST_F(HistogramDrawTest, TheRunFrameDrawsTitleBoxAndMolecules) {
 }
 
 }  // namespace
+
+// --- The histograms in words ---
+
+// One kind's words taken apart: each bar's range and count, the molecules in no bar.
+struct ReadHistogram {
+  std::vector<std::pair<long, long>> ranges;
+  std::vector<int> counts;
+  int slower = -1, faster = -1;
+  long slower_than = -1, faster_than = -1;
+};
+
+// A molecule's speed as TallySpeeds works it out.
+double SpeedOf(const MoleculeSet& set, int i) {
+  const int64_t vx = set.VX[i];
+  const int64_t vy = set.VY[i];
+  return std::sqrt(static_cast<double>(vx * vx + vy * vy));
+}
+
+ReadHistogram Read(const std::string& words) {
+  ReadHistogram read;
+  size_t at = words.find(": ") + 2;
+  for (int k = 1; k <= BinCount; ++k) {
+    long from = 0, to = 0;
+    int count = 0, used = 0;
+    EXPECT_EQ(std::sscanf(words.c_str() + at, "%ld-%ld: %d%n", &from, &to, &count, &used), 3)
+        << "bar " << k << " of " << words;
+    read.ranges.emplace_back(from, to);
+    read.counts.push_back(count);
+    at += static_cast<size_t>(used) + 2;  // past ", " (or ". " after the last)
+  }
+  EXPECT_EQ(std::sscanf(words.c_str() + at, "Not in a bar: %d slower than %ld, %d faster than %ld.",
+                        &read.slower, &read.slower_than, &read.faster, &read.faster_than),
+            4)
+      << words;
+  return read;
+}
+
+TEST(HistogramWords, EveryBarItsRangeAndCountThenTheRestThenTheShape) {
+  SpeedTally tally;
+  tally.count = 20;
+  tally.bins[1] = 2;
+  tally.bins[2] = 5;
+  tally.bins[3] = 5;
+  tally.bins[9] = 1;
+  tally.slower = 3;  // and 4 faster than the last bar
+  EXPECT_EQ(HistogramWords("Light", tally, 225),
+            "Light molecules by speed: 8-23: 2, 23-38: 5, 38-53: 5, 53-68: 0, 68-83: 0, 83-98: 0, "
+            "98-113: 0, 113-128: 0, 128-143: 1, 143-158: 0, 158-173: 0, 173-188: 0, 188-203: 0, "
+            "203-218: 0, 218-233: 0. Not in a bar: 3 slower than 8, 4 faster than 233. The most "
+            "molecules, 5 each, are at 23-38 and 38-53; the fastest bar that is not empty is "
+            "128-143.");
+  SpeedTally empty;
+  empty.count = 20;
+  empty.slower = 20;
+  EXPECT_TRUE(HistogramWords("Heavy", empty, 7571).ends_with("No bar has a molecule."));
+  EXPECT_EQ(HistogramWords("Heavy", empty, 0),
+            "Heavy molecules by speed: no bars, the speed "
+            "scale is 0.");
+}
+
+// Over a few masses and starts, at several redraws of a run: the words count every molecule of
+// a kind once, the ranges follow each other without a gap, and each molecule's speed lies in the
+// range its bar is read with.
+class HistogramWordsRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::InstallDevice(&device); }
+  headless::HeadlessDevice device;
+};
+
+TEST_F(HistogramWordsRunTest, CountsAddUpToTheKindAndRangesRunInOrder) {
+  for (const int mass : {1, 10, 60, 200}) {
+    for (const int second : {0, 17, 42}) {
+      SCOPED_TRACE(testing::Message() << "mass " << mass << ", start at second " << second);
+      device.SetTimeOfDay(platform::TimeOfDay{9, 30, second, 0});
+      InitGas(static_cast<int16_t>(mass));
+      InitHistograms(static_cast<int16_t>(mass));
+      for (int redraw = 0; redraw < 4; ++redraw) {
+        for (int step = 0; step < 500; ++step) SimulationStepUndrawn();
+        const double bins_per_speed = BinCount / static_cast<double>(SpeedRange);
+        for (const MoleculeSet* set : {&HeavyMolecules, &LightMolecules}) {
+          const ReadHistogram read =
+              Read(HistogramWords("Some", TallySpeeds(*set, bins_per_speed), SpeedRange));
+          int total = read.slower + read.faster;
+          for (const int count : read.counts) total += count;
+          EXPECT_EQ(total, kMoleculesPerKind);
+          EXPECT_EQ(read.slower_than, read.ranges.front().first);
+          EXPECT_EQ(read.faster_than, read.ranges.back().second);
+          for (size_t k = 0; k < read.ranges.size(); ++k) {
+            EXPECT_LT(read.ranges[k].first, read.ranges[k].second);
+            if (k > 0) {
+              EXPECT_EQ(read.ranges[k].first, read.ranges[k - 1].second);
+            }
+          }
+          // Each molecule within a unit of the range its bar reads (the ends are rounded), and
+          // those in no bar read as slower or faster as they are.
+          int slower = 0, faster = 0;
+          for (int i = 1; i <= set->Count; ++i) {
+            const double speed = SpeedOf(*set, i);
+            const int k = SpeedBin(speed, bins_per_speed);
+            slower += k < 1;
+            faster += k > BinCount;
+            if (k < 1 || k > BinCount) continue;
+            EXPECT_GE(speed, read.ranges[k - 1].first - 1.0);
+            EXPECT_LE(speed, read.ranges[k - 1].second + 1.0);
+          }
+          EXPECT_EQ(read.slower, slower);
+          EXPECT_EQ(read.faster, faster);
+        }
+        // A redraw's scale: three times the light molecules' average speed.
+        double sum = 0;
+        for (int i = 1; i <= LightMolecules.Count; ++i) {
+          sum += SpeedOf(LightMolecules, i);
+        }
+        SpeedRange = static_cast<int32_t>(std::lround(sum / LightMolecules.Count * 3.0));
+      }
+    }
+  }
+}

@@ -51,7 +51,8 @@ Walk RunWalk(const std::string& text) {
 // menu, with its title.
 const std::string kMaxwellIntroduction =
     "You will see a box with some heavy and some light molecules. GO  AHEAD, 3 of 4. "
-    "Small Molecule Mass =    1. Big  Molecule  Mass =   10.";
+    "Small Molecule Mass =    1. Big  Molecule  Mass =   10. "
+    "GO AHEAD has the focus: the arrow keys move it, Enter presses it.";
 const std::string kMaxwellFromTheMainMenu =
     "MAXWELL'S  SPEED  DISTRIBUTION. " + kMaxwellIntroduction;
 

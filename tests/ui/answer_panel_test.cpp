@@ -553,4 +553,33 @@ TEST(ExplainLines, CutAt255AndNumberedFromOne) {
   EXPECT_EQ(lines[0], "");
 }
 
+// The pick in words: the picked box's number and choice as shown (prefix, markup and runs of
+// blanks left out), marked right or wrong, and after a wrong pick the right box.
+TEST(AnswerWords, ThePickIsSaidWithTheRightAnswerAfterAWrongOne) {
+  ui::AnswerLine1.Clear();
+  ui::AnswerLine2.Clear();
+  ui::AnswerLine1.Set(1, "1.   108 gallons");
+  ui::AnswerLine1.Set(3, "3.    27 gallons");
+  ui::AnswerLine1.Set(4, "4. V|o + ~2 liters");
+  ui::AnswerLine2.Set(4, "     at 10 C");
+  struct Case {
+    int picked;
+    int correct;
+    const char* said;
+  };
+  const Case cases[] = {
+      {3, 1, "You picked 3, 27 gallons: wrong. The right answer is 1, 108 gallons."},
+      {1, 1, "You picked 1, 108 gallons: right."},
+      {4, 4, "You picked 4, Vo + 2 liters at 10 C: right."},
+      {0, 1, "Nothing is picked."},
+  };
+  for (const Case& c : cases) {
+    ui::AnswerPicked = static_cast<int16_t>(c.picked);
+    ui::AnswerCorrect = static_cast<int16_t>(c.correct);
+    ui::AnswerRight = c.picked == c.correct;
+    EXPECT_EQ(ui::PickSentence(), c.said);
+  }
+  ui::AnswerPicked = 0;
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/menu.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/key_codes.h"
+#include "ui/platform/screen_description.h"
 #include "vanderwaals/isotherms.h"
 
 namespace {
@@ -261,3 +262,49 @@ TEST(ExplorerRun, QuitRestoresTheBarAndReleasesTheMouse) {
 }
 
 }  // namespace
+
+// The explorer by ear: each plotted curve is said and stays in the description as a quiet figure
+// (once for each temperature), Clear empties the plot of them and says so.
+TEST(ExplorerByEar, PlotsAreSaidAndDescribedAndClearSaysThePlotIsEmpty) {
+  namespace description = platform::description;
+  const auto curves = [] {
+    std::vector<std::string> found;
+    for (const auto& item : description::Describe()) {
+      if (!item.text.starts_with("Isotherm T=")) continue;
+      EXPECT_TRUE(item.quiet) << "said when plotted, not again as a new figure";
+      found.push_back(item.text);
+    }
+    return found;
+  };
+  const std::string at500 = vanderwaals::IsothermWords(500, vanderwaals::ExplorerView);
+  const std::string at700 = vanderwaals::IsothermWords(700, vanderwaals::ExplorerView);
+  ProgramDriver driver;
+  driver.device.KeepSpeechLog(true);
+  EnterExplorer(driver).Key('p').Key('p').Check([&] {
+    EXPECT_EQ(curves(), std::vector<std::string>{at500}) << "the same curve twice is one";
+  });
+  for (int i = 0; i < 20; ++i) driver.Key('h');  // 500 up to 700 by tens
+  driver.Key('p').Check([&] { EXPECT_EQ(curves(), (std::vector<std::string>{at500, at700})); });
+  driver.Key('x').Check([&] { EXPECT_TRUE(curves().empty()); });
+  NextTurn(driver).Check([&] {
+    bool axes = false;
+    for (const auto& item : description::Describe()) axes = axes || item.text.starts_with("Plot");
+    EXPECT_TRUE(axes) << "the axes' words come back with the axes";
+  });
+  description::Start();
+  EXPECT_EQ(driver.Run(), 3);
+  description::Stop();
+  std::vector<std::string> said;
+  for (const auto& a : driver.device.Announcements()) said.push_back(a.text);
+  const auto count = [&](const std::string& part) {
+    return std::count_if(said.begin(), said.end(),
+                         [&](const std::string& s) { return s.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Q Quit has the focus: the arrow keys move it, Enter presses it. H, C, P, X and "
+                  "Q press the buttons too."),
+            1);
+  EXPECT_EQ(count(at500), 2) << "said at each plot";
+  EXPECT_EQ(count(at700), 1);
+  EXPECT_EQ(count("The plot is empty."), 1);
+  EXPECT_NE(at700.find("no local maximum or minimum"), std::string::npos);
+}

@@ -1,11 +1,16 @@
 // Van der Waals isotherms: the pressure formula and pixel mapping against known points, and the
-// two fixed figures read back from the screen (curve ends, jumps, clamps, clipping, the dot).
+// two fixed figures read back from the screen (curve ends, jumps, clamps, clipping, the dot), and
+// the isotherms in words with their local minimum and maximum.
 #include "vanderwaals/isotherms.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/screen_fixture.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
 
 namespace {
 
@@ -121,3 +126,90 @@ TEST_F(FigureTest, NearCriticalCurvesRunAlongTheAxisThenJumpToTheClamp) {
 }
 
 }  // namespace
+
+// --- The isotherms in words ---
+
+// Below the critical temperature (near 645 K with these constants) an isotherm has a local
+// minimum between b and 3b and a local maximum above 3b, where the slope is zero; from it up,
+// none. The temperatures next to it are the hardest: the loop is a sliver there.
+TEST(IsothermExtremes, ALoopBelowTheCriticalTemperatureAndNoneAbove) {
+  using vanderwaals::CriticalTemperature;
+  using vanderwaals::FindExtremes;
+  using vanderwaals::MolecularVolumeB;
+  EXPECT_NEAR(CriticalTemperature, 644.9, 0.1);
+  const auto slope = [](double t, double v) {
+    return (IsothermPressure(t, v * (1 + 1e-7)) - IsothermPressure(t, v * (1 - 1e-7))) / (2e-7 * v);
+  };
+  for (const double t : {100.0, 300.0, 500.0, 600.0, 640.0, 644.0}) {
+    SCOPED_TRACE(t);
+    const auto e = FindExtremes(t);
+    ASSERT_TRUE(e.loop);
+    EXPECT_GT(e.min_volume, MolecularVolumeB);
+    EXPECT_LT(e.min_volume, 3 * MolecularVolumeB);
+    EXPECT_GT(e.max_volume, 3 * MolecularVolumeB);
+    EXPECT_LT(e.min_pressure, e.max_pressure);
+    EXPECT_DOUBLE_EQ(e.min_pressure, IsothermPressure(t, e.min_volume));
+    // Zero slope, and a minimum and a maximum indeed: the pressure a little to either side.
+    const double scale = IsothermPressure(t, 3 * MolecularVolumeB);
+    EXPECT_NEAR(slope(t, e.min_volume) * e.min_volume / scale, 0, 1e-4);
+    EXPECT_NEAR(slope(t, e.max_volume) * e.max_volume / scale, 0, 1e-4);
+    const double d = 1e-3 * (e.max_volume - e.min_volume);
+    EXPECT_GT(IsothermPressure(t, e.min_volume - d), e.min_pressure);
+    EXPECT_GT(IsothermPressure(t, e.min_volume + d), e.min_pressure);
+    EXPECT_LT(IsothermPressure(t, e.max_volume - d), e.max_pressure);
+    EXPECT_LT(IsothermPressure(t, e.max_volume + d), e.max_pressure);
+  }
+  for (const double t : {645.0, 650.0, 700.0, 2000.0}) EXPECT_FALSE(FindExtremes(t).loop) << t;
+}
+
+TEST(IsothermWords, ReadThePressuresAndTheLoopWhereTheFigureShowsIt) {
+  struct Case {
+    double temperature;
+    const vanderwaals::IsothermView* view;
+    const char* has;
+  };
+  const Case cases[] = {
+      {500, &vanderwaals::CriticalView,
+       "It falls to a local minimum of -129 atm at 0.0567 liters, rises to a local maximum of "
+       "107 atm at 0.185 liters, then falls."},
+      {640, &vanderwaals::CriticalView, ", rises to a local maximum of "},
+      {650, &vanderwaals::CriticalView, "It falls all the way, with no local maximum or minimum."},
+      // The wide figure starts at 1 liter: the 100 K curve's maximum shows, its minimum not.
+      {100, &vanderwaals::WideView,
+       "at volumes in liters: 1: 3.0, 10: 0.8, 20: 0.4, 30: 0.3, 40: 0.2, 50: 0.2. It rises to a "
+       "local maximum of 3.3 atm at 1.27 liters, then falls; its local minimum lies below 1 "
+       "liter."},
+      {300, &vanderwaals::WideView, "1: 20.0 (off the top), 10: 2.4,"},
+      {300, &vanderwaals::CriticalView, "0.04: -813 (drawn at 0),"},
+  };
+  for (const Case& c : cases) {
+    const std::string words = vanderwaals::IsothermWords(c.temperature, *c.view);
+    EXPECT_TRUE(words.starts_with("Isotherm T=" + std::to_string(int(c.temperature)) + " K, "))
+        << words;
+    EXPECT_NE(words.find(c.has), std::string::npos) << words;
+  }
+}
+
+// The near-critical figure's words as the description holds them: its axes, then one item per
+// isotherm from the coldest, each reporting the loop below 645 K and none above.
+TEST_F(FigureTest, NearCriticalFigureIsReadCurveByCurve) {
+  namespace description = platform::description;
+  description::Start();
+  vanderwaals::PlotCriticalIsotherms(150, 385, 400, 200);
+  std::vector<std::string> curves;
+  bool axes = false;
+  for (const auto& item : description::Describe()) {
+    if (item.text.starts_with("Isotherm T=")) curves.push_back(item.text);
+    axes = axes || item.text.starts_with("Isotherms of water vapour from 300 to 700 K");
+  }
+  description::Stop();
+  EXPECT_TRUE(axes);
+  ASSERT_EQ(curves.size(), 9u);
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const int t = 300 + 50 * static_cast<int>(i);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(curves[i].starts_with("Isotherm T=" + std::to_string(t) + " K"));
+    EXPECT_EQ(curves[i].find("local minimum of") != std::string::npos, t < 645);
+    EXPECT_EQ(curves[i].ends_with("no local maximum or minimum."), t > 645);
+  }
+}

@@ -569,6 +569,7 @@ async function run() {
     await checkProjectorColours(browser, url, pictures, projectorPictures, errors);
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
+    await checkTypedAheadAnnouncements(browser, url, pictures, errors);
     await checkWithoutScripts(browser, url);
     await checkLinksAndDownloads(browser, url, errors);
     assert.deepStrictEqual(errors, [], 'errors on the page');
@@ -985,7 +986,7 @@ async function checkScreenReader(browser, url, pictures, errors) {
     await expectHeading(page, 'THERMODYNAMICS');
     await expectTree(page, 'the main menu\'s lines', (nodes) => {
       const lines = screenCopy(nodes).listitem;
-      return lines.length === 6 && lines[0] === '1. HEAT CAPACITY, FLOW, EXPANSION' &&
+      return lines.length === 6 && lines[0] === '1. HEAT CAPACITY, FLOW, EXPANSION, activity' &&
              lines[5] === '6. Quit' ? null : `the list is ${JSON.stringify(lines)}`;
     });
     // The focused line is the list's current item.
@@ -993,12 +994,12 @@ async function checkScreenReader(browser, url, pictures, errors) {
       const item = document.querySelector('#screen-copy li[aria-current="true"]');
       return item && item.textContent;
     }));
-    assert.strictEqual(await current(), '1. HEAT CAPACITY, FLOW, EXPANSION');
+    assert.strictEqual(await current(), '1. HEAT CAPACITY, FLOW, EXPANSION, activity');
     await expectNoAxeViolations(page, 'the main menu');
 
     await page.keyboard.press('ArrowDown');
-    await expectLive(page, '2. GASES, 2 of 6');
-    assert.strictEqual(await current(), '2. GASES');
+    await expectLive(page, '2. GASES, activity, 2 of 6.');
+    assert.strictEqual(await current(), '2. GASES, activity');
     await page.keyboard.press('F1');
     await expectLive(page, 'HELP');
     await expectNoAxeViolations(page, 'the help box');
@@ -1006,7 +1007,7 @@ async function checkScreenReader(browser, url, pictures, errors) {
     await expectTree(page, 'the help box gone', (nodes) =>
         screenCopy(nodes).paragraph.includes('HELP') ? 'it is still described' : null);
     await page.keyboard.press('ArrowUp');
-    await expectLive(page, '1. HEAT CAPACITY, FLOW, EXPANSION, 1 of 6');
+    await expectLive(page, '1. HEAT CAPACITY, FLOW, EXPANSION, activity, 1 of 6.');
 
     // Tab to "Help", Enter, Esc, Down, Enter: the page button hands the keyboard back, so that
     // Enter opens GASES instead of the help box again.
@@ -1021,7 +1022,7 @@ async function checkScreenReader(browser, url, pictures, errors) {
                        'the help button kept the keyboard');
     await page.keyboard.press('Escape');
     await page.keyboard.press('ArrowDown');
-    await expectLive(page, '2. GASES, 2 of 6');
+    await expectLive(page, '2. GASES, activity, 2 of 6.');
     await page.keyboard.press('Enter');
     await expectHeading(page, 'GASES');
     await expectLive(page, 'GASES');
@@ -1085,6 +1086,63 @@ async function checkScreenReader(browser, url, pictures, errors) {
     } catch (error) {
       throw new Error(`no result said: ${JSON.stringify(await page.evaluate(() => window.__said))}`);
     }
+  } finally {
+    await page.close();
+  }
+}
+
+// Keys typed ahead faster than the menus' wipes: the live region says the announcements in the
+// order the program made them, the last one the screen the keys led to, never a menu caught in
+// its wipe; and on the way out the end of the tutorial, though the picture then goes.
+async function checkTypedAheadAnnouncements(browser, url, pictures, errors) {
+  const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+  try {
+    await openAtMainMenu(page, url, {main: pictures.main}, errors);
+    await expectHeading(page, 'THERMODYNAMICS');
+    await page.evaluate(() => {
+      const news = document.getElementById('screen-news');
+      window.__said = [];
+      new MutationObserver(() => window.__said.push(news.textContent.trim()))
+          .observe(news, {childList: true, characterData: true, subtree: true});
+    });
+    const said = () => page.evaluate(() => window.__said.map((words) => words.replace(/\s+/g, ' ')));
+    const waitSaid = async (what, test) => {
+      try {
+        await page.waitForFunction(test, null, {timeout: 5000});
+      } catch (error) {
+        throw new Error(`${what} was not said: ${JSON.stringify(await said())}`);
+      }
+    };
+    // Each menu the keys pass through, whole, may be said if the browser lags behind the keys;
+    // the screen they lead to is said last.
+    const menus = ['STATISTICAL MECHANICS. 1. KINETIC THEORY, 1 of 6.',
+                   'MAXWELL\'S SPEED DISTRIBUTION. 1. Theory, 1 of 3.'];
+    const intro = /^(MAXWELL'S SPEED DISTRIBUTION\. )?You will see a box with some heavy and some light molecules\. GO AHEAD, 3 of 4\./;
+    await page.keyboard.type('542', {delay: 40});
+    await waitSaid('the Maxwell introduction', () => window.__said.some(
+        (words) => /You will see a box/.test(words)));
+    await page.waitForTimeout(500);
+    const typed = await said();
+    assert(intro.test(typed[typed.length - 1]), `the last words: ${JSON.stringify(typed)}`);
+    const between = typed.slice(0, -1);
+    assert(between.every((words, k) => menus.indexOf(words) >= 0 &&
+                                       (k === 0 || menus.indexOf(words) > menus.indexOf(between[k - 1]))),
+           `said on the way, in order: ${JSON.stringify(typed)}`);
+
+    for (const key of ['Escape', 'Escape', 'Escape']) await page.keyboard.press(key);
+    await expectHeading(page, 'THERMODYNAMICS');
+    await waitSaid('the main menu', () => window.__said.some(
+        (words) => /^THERMODYNAMICS\. 5\. STATISTICAL MECHANICS, activity, 5 of 6\.$/.test(
+            words.replace(/\s+/g, ' '))));
+    await page.keyboard.press('Escape');
+    await page.locator('#ended').waitFor({state: 'visible', timeout: 3000});
+    const last = await said();
+    assert.strictEqual(last[last.length - 1], 'The tutorial has ended.', JSON.stringify(last));
+    assert(await page.evaluate(() => {
+      const news = document.getElementById('screen-news');
+      return !!news.offsetParent || getComputedStyle(news).display !== 'none' &&
+             !news.closest('[hidden]');
+    }), 'the live region is hidden with the picture, its last words unheard');
   } finally {
     await page.close();
   }
