@@ -7,6 +7,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "maxwell/gas_engine.h"
+#include "maxwell/run_record.h"
 #include "maxwell/speed_histogram.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/services.h"
@@ -70,6 +71,39 @@ void BM_DrawSpeedHistogramsDescribed(benchmark::State& state) {
   platform::description::Stop();
 }
 BENCHMARK(BM_DrawSpeedHistogramsDescribed)->Unit(benchmark::kMicrosecond);
+
+// Ten running turns as the run screen takes them: ten drawn steps and one redraw of the
+// histograms, with the averaged histograms (1), the theory curve (2), both (3) or neither (0), with
+// the description recorded (as the page does) or not (the window without speech).
+void BM_RunningTurns(benchmark::State& state) {
+  headless::HeadlessDevice device;
+  const bool described = state.range(1) != 0;
+  if (described) platform::description::Start();
+  StartRun(device, 10);
+  maxwell::StartRunRecord();
+  maxwell::ShowAverage = (state.range(0) & 1) != 0;
+  maxwell::ShowTheory = (state.range(0) & 2) != 0;
+  for (auto _ : state) {
+    maxwell::DrawSpeedHistograms();
+    for (int step = 0; step < 10; ++step) maxwell::SimulationStep();
+    // The record stays in its room; a longer run than it holds would stop recording.
+    if (maxwell::RecordedRedraws().size() + 1 >= maxwell::kMostRedraws) {
+      maxwell::StartRunRecord();
+    }
+  }
+  maxwell::ShowAverage = false;
+  maxwell::ShowTheory = false;
+  maxwell::FreeMoleculePictures();
+  if (described) platform::description::Stop();
+}
+BENCHMARK(BM_RunningTurns)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,7 @@ function showEnded(line) {
   document.getElementById('text-view-button').hidden = true;
   document.getElementById('text-view').hidden = true;
   document.getElementById('read-aloud-button').hidden = true;
+  document.getElementById('tools').hidden = true;
   if (line) document.querySelector('#ended p').textContent = line;
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
@@ -76,6 +77,7 @@ var Module = {
   // The picture and the controls show only with the script running, which works them.
   picture.hidden = false;
   document.getElementById('controls').hidden = false;
+  document.getElementById('tools').hidden = false;
   // The keyboard is the tutorial's from the start: keys reach it without a Tab first, and a
   // screen reader, finding the focus in the application, hands them over.
   picture.focus({preventScroll: true});
@@ -418,6 +420,76 @@ var Module = {
       if (document.title !== wanted) document.title = wanted;
     }).observe(copy, {childList: true, characterData: true, subtree: true});
   }
+
+  // --- Data, picture and link -----------------------------------------------------------------
+
+  // The Maxwell run's keys: averaged histograms (A) and the theory curve (T).
+  control('average-button', function() {
+    if (Module.pressKey) Module.pressKey('KeyA', 97, 0);
+  });
+  control('theory-button', function() {
+    if (Module.pressKey) Module.pressKey('KeyT', 116, 0);
+  });
+
+  function download(blob, name) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+  }
+  // The files are named for the screen they come from: thermo-5.4.2.csv, thermo-main.png.
+  function fileName(extension) {
+    return 'thermo-' + (Module.screenPath || 'main') + '.' + extension;
+  }
+  // The program hands the CSV text of the screen's data here (thermo_web_download_data).
+  Module.saveText = function(text) {
+    if (!text) {
+      showNote('No data yet: the Maxwell experiment and the van der Waals explorer have data.');
+      return;
+    }
+    download(new Blob([text], {type: 'text/csv'}), fileName('csv'));
+  };
+  control('data-button', function() {
+    if (Module._thermo_web_download_data) Module._thermo_web_download_data();
+  });
+  control('picture-button', function() {
+    // The program's own canvas: 640x480 in the colours as shown.
+    screen.toBlob(function(blob) {
+      if (blob) download(blob, fileName('png'));
+    }, 'image/png');
+  });
+
+  // The address of the screen in view: this page with ?open= its line numbers (kept up to date by
+  // the program in Module.screenPath), the other settings of the address kept.
+  function screenLink() {
+    var params = new URLSearchParams(location.search);
+    params.delete('mass');
+    if (Module.screenPath) {
+      params.set('open', Module.screenPath);
+    } else {
+      params.delete('open');
+    }
+    var query = params.toString().replace(/%2E/gi, '.');
+    return location.origin + location.pathname + (query ? '?' + query : '');
+  }
+  control('link-button', function() {
+    var link = screenLink();
+    var shown = function() { showNote('Link to this screen: ' + link); };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(function() {
+        showNote('Link copied: ' + link);
+      }, shown);
+    } else {
+      shown();
+    }
+  });
+  // A link to no screen (?open=) starts at the main menu, and this says why.
+  Module.openRefused = function(reason) {
+    showNote('The link names no screen (' + reason + '), so the tutorial starts at its main menu.');
+  };
 
   document.getElementById('again').addEventListener('click', function() {
     location.reload();

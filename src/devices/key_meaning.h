@@ -11,10 +11,10 @@
 namespace devices {
 
 // A key for the key buffer; the full-screen toggle, the switch between the documented and the
-// projector colours, or one of the window's speech keys (read the screen, repeat the last
-// announcement, stop speaking): the device's own business, never delivered; or nothing for the
-// program (a key the program does not read, or one whose character comes with the text input that
-// follows).
+// projector colours, one of the window's speech keys (read the screen, repeat the last
+// announcement, stop speaking) or its save key: the device's own business, never delivered; or
+// nothing for the program (a key the program does not read, or one whose character comes with the
+// text input that follows).
 enum class KeyPress {
   kNone,
   kKey,
@@ -22,7 +22,8 @@ enum class KeyPress {
   kToggleColours,
   kReadScreen,
   kRepeatSpeech,
-  kStopSpeech
+  kStopSpeech,
+  kSaveScreen
 };
 
 struct KeyMeaning {
@@ -40,5 +41,6 @@ constexpr platform::DosKey Extended(int scan) {
 constexpr KeyMeaning Deliver(platform::DosKey key) { return KeyMeaning{KeyPress::kKey, key}; }
 inline constexpr KeyMeaning kFullscreenToggle{KeyPress::kToggleFullscreen, {}};
 inline constexpr KeyMeaning kColoursToggle{KeyPress::kToggleColours, {}};
+inline constexpr KeyMeaning kSaveScreen{KeyPress::kSaveScreen, {}};
 
 }  // namespace devices

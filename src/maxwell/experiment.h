@@ -11,7 +11,11 @@ inline constexpr int16_t kLightestHeavyMass = 1;
 inline constexpr int16_t kHeaviestHeavyMass = 200;
 inline constexpr int16_t kStartingHeavyMass = 10;
 
-// The heavy molecules' mass is HeavyMass (gas_engine.h): set to kStartingHeavyMass at every
+// The mass every entry from the menu starts with: kStartingHeavyMass, or the one the user asked
+// for on the command line or in the page's address (--mass, &mass=).
+inline int16_t EntryHeavyMass = kStartingHeavyMass;
+
+// The heavy molecules' mass is HeavyMass (gas_engine.h): set to EntryHeavyMass at every
 // entry from the menu, changed by "LIGHTER" and "HEAVIER", kept between the introduction page and
 // the run screen.
 // Whether the run stands still; false at the start of every run, flipped by "PAUSE".

@@ -3,6 +3,7 @@
 
 #include "maxwell/experiment.h"
 #include "maxwell/gas_engine.h"
+#include "maxwell/run_record.h"
 #include "maxwell/speed_histogram.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
@@ -11,6 +12,7 @@
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
 #include "ui/platform/mouse.h"
+#include "ui/platform/screen_data.h"
 #include "ui/platform/screen_description.h"
 #include "ui/platform/timing.h"
 #include "ui/screen.h"
@@ -120,9 +122,42 @@ IntroChoice ShowMaxwellIntro() {
   }
 }
 
+namespace {
+
+// The run screen's keys (PollButtonBar gives letters upper-cased).
+constexpr int16_t kAverageKey = 'A';         // the averaged histograms on and off
+constexpr int16_t kRestartAverageKey = 'R';  // the average starts afresh
+constexpr int16_t kTheoryKey = 'T';          // the theory curve on and off
+constexpr int16_t kStepKey = 'N';            // paused: the next step
+
+// A key that changes what is drawn over the histograms; false for any other result.
+bool TakeOverlayKey(int16_t result) {
+  switch (result) {
+    case kAverageKey:
+      ShowAverage = !ShowAverage;
+      platform::announcements::Say(ShowAverage ? "Averaged histograms on"
+                                               : "Averaged histograms off");
+      break;
+    case kRestartAverageKey:
+      RestartAverages();
+      platform::announcements::Say("The average starts afresh");
+      break;
+    case kTheoryKey:
+      ShowTheory = !ShowTheory;
+      platform::announcements::Say(ShowTheory ? "Theory curve on" : "Theory curve off");
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int16_t RunSimulation(int16_t mass) {
   InitSimulation(mass);
   InitHistograms(mass);
+  StartRunRecord();
   Paused = false;
   DrawRunFrame();
   platform::Delay(30);
@@ -135,13 +170,16 @@ int16_t RunSimulation(int16_t mass) {
     // Running, the gas takes one step a poll: its polls are its clock. Paused, nothing moves.
     if (Paused) platform::IdleUntilInput();
     result = ui::PollButtonBar();
-    if (!Paused) {
+    // Paused, the step key takes one step, redrawing the histograms when its turn is due.
+    if (!Paused || result == kStepKey) {
       if (++RedrawCounter > 9) {
         RedrawCounter = 0;
         DrawSpeedHistograms();
       }
       SimulationStep();
+      ++RunSteps;
     }
+    if (TakeOverlayKey(result)) RepaintHistograms();
     // One press of "PAUSE" flips it once, however long it is held.
     if (result == kPauseButton && !ui::ButtonPressRepeating) {
       Paused = !Paused;
@@ -165,7 +203,9 @@ RunScreenEnd ShowMaxwellRunScreen() {
 }
 
 void RunMaxwellExperiment() {
-  HeavyMass = kStartingHeavyMass;
+  HeavyMass = EntryHeavyMass;
+  // The data to keep is the last run's record, with the expected counts while the curve is on.
+  platform::data::SetCsvWriter([] { return RunDataCsv(ShowTheory); });
   while (ShowMaxwellIntro() == IntroChoice::kStart &&
          ShowMaxwellRunScreen() == RunScreenEnd::kGoBack) {
   }

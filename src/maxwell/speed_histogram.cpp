@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "maxwell/histogram_overlays.h"
+#include "maxwell/run_record.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/ink_trace.h"
 #include "ui/platform/screen_description.h"
@@ -250,11 +252,11 @@ void DrawRunFrame() {
   DrawSpeedHistograms();
 }
 
-void DrawSpeedHistograms() {
-  // A scale of 0 would put every molecule beyond the last bin: then no bars are drawn.
-  const double bins_per_speed = SpeedRange > 0 ? BinCount / static_cast<double>(SpeedRange) : 0.0;
-  const SpeedTally heavy = TallySpeeds(HeavyMolecules, bins_per_speed);
-  const SpeedTally light = TallySpeeds(LightMolecules, bins_per_speed);
+namespace {
+
+// Both histograms with their figures and what the user switched on over them, from tallies
+// counted on the scale whose bar 15 is at speed_range.
+void PaintHistograms(const SpeedTally& heavy, const SpeedTally& light, int32_t speed_range) {
   // Both histograms share the heavy one's vertical scale. With no heavy molecule in a bar (at a
   // large mass the heavy ones are often all slower than half a bin), the light bars take a scale
   // of their own, so that they do not vanish from one redraw to the next.
@@ -271,21 +273,44 @@ void DrawSpeedHistograms() {
   platform::SetTextStyle(platform::kSmallFont, 0, kFigureFontSize);
   platform::SetTextJustify(platform::kLeftText, platform::kBottomText);
 
+  const double kt = MeasuredKT(heavy, HeavyMass, light, 1);
+
   DrawAxes(HeavyHistX, HeavyHistX + HistWidth);
   if (largest > 0) DrawBars(HeavyHistX, heavy, pixels_per_molecule);
   DrawFigures(HeavyHistX, FigureText("Heavy mass  =", HeavyMass, 4), heavy, HeavyMass);
-  DescribeHistogram(HeavyHistX, "Heavy", heavy, SpeedRange);
+  DescribeHistogram(HeavyHistX, "Heavy", heavy, speed_range);
+  DrawHistogramOverlay({HeavyHistX, "Heavy", HeavyMass, &heavy, speed_range, kt,
+                        largest > 0 ? pixels_per_molecule : 0.0, &HeavyAverage});
   LabelSpeedAxis(HeavyHistX + HistWidth);
 
   DrawAxes(LightHistX, kLightAxisEndX);
   if (light_pixels_per_molecule > 0.0) DrawBars(LightHistX, light, light_pixels_per_molecule);
   DrawFigures(LightHistX, "Light mass  =   1", light, 1);
-  DescribeHistogram(LightHistX, "Light", light, SpeedRange);
+  DescribeHistogram(LightHistX, "Light", light, speed_range);
+  DrawHistogramOverlay(
+      {LightHistX, "Light", 1, &light, speed_range, kt, light_pixels_per_molecule, &LightAverage});
   LabelSpeedAxis(kLightAxisEndX);
+}
+
+}  // namespace
+
+void DrawSpeedHistograms() {
+  // A scale of 0 would put every molecule beyond the last bin: then no bars are drawn.
+  const double bins_per_speed = SpeedRange > 0 ? BinCount / static_cast<double>(SpeedRange) : 0.0;
+  const SpeedTally heavy = TallySpeeds(HeavyMolecules, bins_per_speed);
+  const SpeedTally light = TallySpeeds(LightMolecules, bins_per_speed);
+  RecordRedraw(heavy, light, SpeedRange);
+  PaintHistograms(heavy, light, SpeedRange);
   LastHistograms = ShownHistograms{heavy, light, SpeedRange, HeavyMass, true};
 
   const double light_count = light.count > 0 ? light.count : 1;
   SpeedRange = RoundHalfAway(light.sum_speed / light_count * 3.0);
+}
+
+void RepaintHistograms() {
+  if (LastHistograms.shown) {
+    PaintHistograms(LastHistograms.heavy, LastHistograms.light, LastHistograms.speed_range);
+  }
 }
 
 }  // namespace maxwell

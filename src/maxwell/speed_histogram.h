@@ -36,8 +36,12 @@ void InitHistograms(int16_t mass);
 // Title, box outline, every molecule at its place, then the first histograms.
 void DrawRunFrame();
 // Clears the area under the box and draws both histograms with their figures from the current
-// velocities; then sets SpeedRange from the light average speed.
+// velocities, and adds the redraw to the run's record (run_record.h); then sets SpeedRange from
+// the light average speed.
 void DrawSpeedHistograms();
+// Draws the last redraw's histograms again, as they were, with what is now switched on over
+// them; nothing is recorded and the scale stays. Does nothing before a redraw of the run.
+void RepaintHistograms();
 
 // --- What a redraw computes, for the drawing and the physics report ---
 // One kind's bin counts (1..15) and sums.

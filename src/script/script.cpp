@@ -305,13 +305,14 @@ std::string ParseHoldLine(const ScriptLine& line, std::vector<ScriptCommand>& ou
   return {};
 }
 
-// snap, tones, texts and speech: the file name is the rest of the line.
+// snap, tones, texts, speech and data: the file name is the rest of the line.
 std::string ParseFileLine(const ScriptLine& line, std::vector<ScriptCommand>& out) {
   const std::string_view verb = line.words[0];
   if (line.argc() == 0) return std::string(verb) + " needs a file name";
   ScriptCommand command = line.Command(verb == "snap"     ? Kind::kSnap
                                        : verb == "tones"  ? Kind::kTones
                                        : verb == "speech" ? Kind::kSpeech
+                                       : verb == "data"   ? Kind::kData
                                                           : Kind::kTexts);
   command.path = std::string(Trim(line.text.substr(verb.size())));
   if (HasControlCharacter(command.path)) {
@@ -332,7 +333,7 @@ constexpr Verb kVerbs[] = {
     {"click", ParsePointerLine}, {"wait", ParseWaitLine},  {"time", ParseTimeLine},
     {"heap", ParseHeapLine},     {"pace", ParsePaceLine},  {"hold", ParseHoldLine},
     {"snap", ParseFileLine},     {"tones", ParseFileLine}, {"texts", ParseFileLine},
-    {"speech", ParseFileLine},
+    {"speech", ParseFileLine},   {"data", ParseFileLine},
 };
 
 }  // namespace

@@ -28,7 +28,8 @@ struct ScriptCommand {
     kTexts,
     kPace,
     kHold,
-    kSpeech
+    kSpeech,
+    kData
   };
   Kind kind = Kind::kKey;
   int line = 0;
@@ -37,7 +38,7 @@ struct ScriptCommand {
   int64_t polls = 1;              // kWait
   platform::TimeOfDay time;       // kTime
   std::size_t bytes = 0;          // kHeap
-  std::string path;               // kSnap, kTones, kTexts, kSpeech
+  std::string path;               // kSnap, kTones, kTexts, kData, kSpeech
   int64_t ms = 0;                 // kPace: time between keys (0: the default); kHold: how long
 };
 

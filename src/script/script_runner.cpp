@@ -7,6 +7,7 @@
 #include "script/script_files.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/program_exit.h"
+#include "ui/platform/screen_data.h"
 #include "ui/platform/screen_description.h"
 
 namespace script {
@@ -207,6 +208,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       const bool written =
           WriteTextFile(SpeechLogText(device_.Announcements()), command.path, &error, &in_place);
       ReportWrite(command, "the speech log", written, error, in_place);
+      break;
+    }
+    case Kind::kData: {
+      std::string error, in_place;
+      const bool written =
+          WriteTextFile(platform::data::CurrentCsv(), command.path, &error, &in_place);
+      ReportWrite(command, "data", written, error, in_place);
       break;
     }
     case Kind::kTones: {

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "shell/menu_tree.h"
+#include "shell/open_path.h"
 #include "ui/button_bar.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
@@ -53,16 +54,23 @@ void SetMainMenu() {
 
   SetMainMenu();
   ui::ClearScreen();
-  DrawMainMenu();
+  // On the way to a linked screen (--open) the menu is passed through unseen.
+  if (!Opening()) DrawMainMenu();
   int choice = 0;
   while (choice != ui::MenuCount) {
-    for (int marked : kMarkedMainLines) DrawLineMark(marked);
-    // Nothing moves on the menu between keys and clicks.
-    platform::IdleUntilInput();
-    choice = ui::PollMenu();
+    const bool opened = (choice = TakeOpenLine()) != 0;
+    if (!opened) {
+      for (int marked : kMarkedMainLines) DrawLineMark(marked);
+      // Nothing moves on the menu between keys and clicks.
+      platform::IdleUntilInput();
+      choice = ui::PollMenu();
+    }
     if (choice >= 1 && choice < ui::MenuCount) {
-      ui::CloseMenu();
-      RunMenuLevel(TopicMenu(choice));
+      if (!opened) ui::CloseMenu();
+      {
+        const ChosenLine chosen(choice);
+        RunMenuLevel(TopicMenu(choice));
+      }
       SetMainMenu();
       ui::MenuChoice = choice;
       DrawMainMenu();

@@ -3,6 +3,7 @@
 #include "expansion/fluid_problem.h"
 #include "maxwell/experiment.h"
 #include "shell/notice_page.h"
+#include "shell/open_path.h"
 #include "ui/arrows.h"
 #include "ui/draw_helpers.h"
 #include "ui/menu.h"
@@ -463,16 +464,25 @@ void DrawLineMark(int line) {
 
 void RunMenuLevel(const MenuLevel& level) {
   SetMenuLevel(level);
-  ui::DrawTitleBar(ui::MenuTitle, ui::TitleBarStyle);
-  ui::DrawMenu(ui::MenuItem);
+  // On the way to a linked screen (--open) the level is passed through unseen.
+  if (!Opening()) {
+    ui::DrawTitleBar(ui::MenuTitle, ui::TitleBarStyle);
+    ui::DrawMenu(ui::MenuItem);
+  }
   int choice = 0;  // this level's own choice: a deeper level's result never ends this one
   do {
-    DrawMarks(level);
-    platform::IdleUntilInput();
-    choice = ui::PollMenu();
+    const bool opened = (choice = TakeOpenLine()) != 0;
+    if (!opened) {
+      DrawMarks(level);
+      platform::IdleUntilInput();
+      choice = ui::PollMenu();
+    }
     if (choice != 0 && choice != ui::MenuCount) {
-      ui::CloseMenu();
-      RunLine(level.lines[static_cast<size_t>(choice - 1)]);
+      if (!opened) ui::CloseMenu();
+      {
+        const ChosenLine chosen(choice);
+        RunLine(level.lines[static_cast<size_t>(choice - 1)]);
+      }
       SetMenuLevel(level);
       ui::MenuChoice = choice;
       ui::DrawTitleBar(ui::MenuTitle, ui::TitleBarStyle);

@@ -10,14 +10,15 @@
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
 #include "shell/program_start.h"
+#include "shell/start_options.h"
 #include "ui/platform/printable_text.h"
 #include "ui/platform/screen_description.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
-    "--help\n";
+    "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] [--open PATH] "
+    "[--mass M] | --version | --help\n";
 
 }  // namespace
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   shell::DisplayOptions options;
   bool speak = false;
   std::string answer;  // --version or --help, the first one given
+  shell::StartOptions start;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--speak") {
@@ -37,8 +39,11 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string error;
-    const shell::OptionTaken taken =
+    shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/true, &options, &error);
+    if (taken == shell::OptionTaken::kNotOurs) {
+      taken = shell::TakeStartOption(argc, argv, &i, &start, &error);
+    }
     if (taken == shell::OptionTaken::kTaken) continue;
     if (taken == shell::OptionTaken::kBad) {
       std::fprintf(stderr, "thermo: %s\n", error.c_str());
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
         stdout_closed);
   }
   shell::ApplyDisplayOptions(options);
+  shell::ApplyStartOptions(start);
   sdl::SdlDevice device;
   device.SpeakWhen(speak ? sdl::SpeechWhen::kAlways : sdl::SpeechWhen::kScreenReaderOn);
   // The window's title and its speech come from the screen's description.

@@ -18,11 +18,13 @@
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
 #include "shell/program_start.h"
+#include "shell/start_options.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+    "usage: thermo-script [--no-mouse] [--colours projector|standard] [--open PATH] [--mass M] "
+    "SCRIPT\n"
     "       thermo-script --version | --help\n";
 
 int Usage() {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   const unsigned closed = shell::OpenClosedStandardDescriptors();
   bool no_mouse = false;
   shell::DisplayOptions display;
+  shell::StartOptions start;
   std::string script_path;
   std::string answer;  // --version or --help, the first one given
   for (int i = 1; i < argc; ++i) {
@@ -55,8 +58,11 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string error;
-    const shell::OptionTaken taken =
+    shell::OptionTaken taken =
         shell::TakeDisplayOption(argc, argv, &i, /*motion_option=*/false, &display, &error);
+    if (taken == shell::OptionTaken::kNotOurs) {
+      taken = shell::TakeStartOption(argc, argv, &i, &start, &error);
+    }
     if (taken == shell::OptionTaken::kBad) {
       std::fprintf(stderr, "thermo-script: %s\n", error.c_str());
       return Usage();
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
   // Stopped from outside, the run says so and leaves no temporary file behind.
   script::ExitOnStopSignals("thermo-script");
   shell::ApplyDisplayOptions(display);
+  shell::ApplyStartOptions(start);
   headless::HeadlessDevice device;
   device.SetMousePresent(!no_mouse);
   script::ScriptRunner runner(device, std::move(script.commands));

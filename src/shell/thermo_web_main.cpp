@@ -3,11 +3,16 @@
 // closing line.
 #include <emscripten.h>
 
+#include <string>
+
 #include "devices/colour_sets.h"
 #include "devices/web/web_device.h"
 #include "shell/display_options.h"
 #include "shell/main_menu.h"
+#include "shell/open_path.h"
+#include "shell/start_options.h"
 #include "ui/platform/program_exit.h"
+#include "ui/platform/screen_data.h"
 #include "ui/platform/screen_description.h"
 #include "ui/screen.h"
 
@@ -23,6 +28,16 @@ EMSCRIPTEN_KEEPALIVE void thermo_web_colours(int projector) {
 
 // The browser's reduced-motion setting, as it changes.
 EMSCRIPTEN_KEEPALIVE void thermo_web_reduced_motion(int reduce) { ui::ReducedMotion = reduce != 0; }
+
+// The page's "Download data (CSV)": the data behind the screen goes to the page's download.
+EMSCRIPTEN_KEEPALIVE void thermo_web_download_data() {
+  const std::string csv = platform::data::CurrentCsv();
+  EM_ASM(
+      {
+        if (Module['saveText']) Module['saveText'](UTF8ToString($0));
+      },
+      csv.c_str());
+}
 
 }  // extern "C"
 
@@ -41,6 +56,42 @@ web::WebDevice* g_device = nullptr;
   for (;;) emscripten_sleep(3'600'000);
 }
 
+// The page keeps the path of the screen in view for its "Link to this screen".
+void TellPagePath(const std::string& path) {
+  EM_ASM({ Module['screenPath'] = UTF8ToString($0); }, path.c_str());
+}
+
+// ?open=PATH and &mass=M from the page's address. A path or mass that names nothing is left
+// out, and the page says why.
+shell::StartOptions StartOptionsFromAddress() {
+  char open[128] = {};
+  char mass[16] = {};
+  EM_ASM(
+      {
+        var query = new URLSearchParams(location.search);
+        stringToUTF8(query.get("open") || "", $0, $1);
+        stringToUTF8(query.get("mass") || "", $2, $3);
+      },
+      open, sizeof open, mass, sizeof mass);
+  shell::StartOptions options;
+  std::string refused;
+  if (open[0] != '\0' && !shell::ParseOpenPath(open, &options.open_lines, &refused)) {
+    options.open_lines.clear();
+  }
+  if (mass[0] != '\0') {
+    options.mass = shell::ParseHeavyMass(mass);
+    if (options.mass == 0 && refused.empty()) refused = "the mass must be a whole number 1 to 200";
+  }
+  if (!refused.empty()) {
+    EM_ASM(
+        {
+          if (Module['openRefused']) Module['openRefused'](UTF8ToString($0));
+        },
+        refused.c_str());
+  }
+  return options;
+}
+
 }  // namespace
 
 int main() {
@@ -49,6 +100,8 @@ int main() {
   if ((preferences & 1) != 0) options.colours = devices::ColourSet::kProjector;
   options.reduced_motion = (preferences & 2) != 0;
   shell::ApplyDisplayOptions(options);
+  shell::ApplyStartOptions(StartOptionsFromAddress());
+  shell::SetPathListener(TellPagePath);
   web::WebDevice device;
   g_device = &device;
   platform::SetHaltHandler(&EndProgram);

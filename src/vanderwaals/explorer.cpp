@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ui/platform/announcements.h"
 #include "ui/platform/graphics.h"
 #include "ui/platform/keyboard.h"
+#include "ui/platform/screen_data.h"
 #include "ui/platform/screen_description.h"
 #include "vanderwaals/isotherms.h"
 
@@ -85,6 +87,20 @@ void PlotExplorerIsotherm(int x0, int y0, int w, int h, double temperature) {
   }
 }
 
+std::string ExplorerCurvesCsv() {
+  std::string csv = "temperature,volume,pressure\n";
+  char row[80];
+  for (const double temperature : ExplorerCurves) {
+    for (int i = 1; i <= kSamples; ++i) {
+      const double v = i * kVolumeMax / kSamples;
+      std::snprintf(row, sizeof row, "%.0f,%.6g,%.6g\n", temperature, v,
+                    IsothermPressure(temperature, v));
+      csv += row;
+    }
+  }
+  return csv;
+}
+
 namespace {
 
 // The temperatures plotted since the plot was last empty, in the order plotted; each one's words
@@ -119,6 +135,8 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
   double temperature = StartTemperature;
   int color_index = 1;
   PlottedCurves plotted;
+  ExplorerCurves.clear();
+  platform::data::SetCsvWriter(ExplorerCurvesCsv);
   DrawExplorerAxes(x0, y0, w, h, kVolumeMax);
   DescribeAxes(x0, y0, w, h);
   bool drawn = false;  // a whole turn has drawn the readout, and nothing changed since
@@ -138,11 +156,16 @@ int RunIsothermExplorer(int x0, int y0, int w, int h) {
       ClearPlotArea(PlotRect{static_cast<int16_t>(x0 + 1), static_cast<int16_t>(GetMaxX() + 1), 0,
                              static_cast<int16_t>(y0)});
       plotted.temperatures.clear();
+      ExplorerCurves.clear();
       platform::announcements::Say("The plot is empty.");
     } else if (button == PlotButton) {
       SetColor(PlotColorOf(color_index));
       color_index = NextColorIndex(color_index);
       PlotExplorerIsotherm(x0, y0, w, h, temperature);
+      if (std::find(ExplorerCurves.begin(), ExplorerCurves.end(), temperature) ==
+          ExplorerCurves.end()) {
+        ExplorerCurves.push_back(temperature);
+      }
       plotted.Describe(x0, y0, w, h, temperature);
       platform::announcements::Say(IsothermWords(temperature, ExplorerView));
     } else if (button == QuitButton) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vanderwaals/isotherms.h"
 
@@ -46,6 +47,14 @@ inline constexpr IsothermView ExplorerView{1.0 / 300, 1, 0.1, 500, true, 0};
 inline constexpr const char* kExplorerAxesWords =
     "Plot of isotherms: pressure up to 500 atmospheres at the top of the axis against volume up "
     "to 1 liter.";
+
+// The temperatures of the curves on the plot, in the order first plotted; emptied by Clear and
+// at every visit.
+inline std::vector<double> ExplorerCurves;
+// Those curves as CSV, the explorer's data to keep: a header, then for each curve the 300
+// volumes it is drawn through with the equation's pressure there (not clamped to the plot).
+// "temperature,volume,pressure" then "500,0.00333333,..." (kelvin, liter, atm).
+std::string ExplorerCurvesCsv();
 
 // Runs the explorer on the bar already drawn, one turn per poll without pause, redrawing the
 // title, axes, ticks and the temperature readout on every turn (the readout shows the value

@@ -94,15 +94,23 @@ done
 
 # The window program takes no other options: a clear refusal naming the option, still without a
 # window; and an unknown colour set is named in the refusal.
-usage='^usage: thermo \[--colours projector|standard\] \[--reduced-motion\] \[--speak\]'
+usage="usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] [--open PATH]"
+usage+=" [--mass M] | --version | --help"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/thermo" --window \
   > "$scratch/option_out.txt" 2> "$scratch/option_err.txt"
 code=$?
 [ "$code" -eq 2 ] && [ ! -s "$scratch/option_out.txt" ] &&
   grep -q "^thermo: unknown option '--window'$" "$scratch/option_err.txt" &&
-  grep -q "$usage | --version | --help\$" "$scratch/option_err.txt" ||
+  grep -qxF "$usage" "$scratch/option_err.txt" ||
   fail "thermo --window exited with $code:" \
     "$(cat "$scratch/option_out.txt" "$scratch/option_err.txt")"
+# A link to no screen is refused the same way, naming the menu and its lines.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/thermo" \
+  --open 5.4.3 > "$scratch/option_out.txt" 2> "$scratch/option_err.txt"
+code=$?
+[ "$code" -eq 2 ] && grep -q "^thermo: cannot open '5.4.3': menu MAXWELL'S SPEED DISTRIBUTION" \
+  "$scratch/option_err.txt" ||
+  fail "thermo --open 5.4.3 exited with $code:" "$(cat "$scratch/option_err.txt")"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$root/usr/bin/thermo" \
   --reduced-motion --colours grey > "$scratch/option_out.txt" 2> "$scratch/option_err.txt"
 code=$?

@@ -82,7 +82,8 @@ TEST_F(ScriptFailures, EveryBadLineIsReportedWithItsNumberAndNothingRuns) {
 
 TEST_F(ScriptFailures, TheCommandLineAnswersHelpAndNamesWhatItRefuses) {
   constexpr const char* kUsage =
-      "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+      "usage: thermo-script [--no-mouse] [--colours projector|standard] [--open PATH] [--mass M] "
+      "SCRIPT\n"
       "       thermo-script --version | --help\n";
   struct Case {
     std::vector<std::string> args;

@@ -25,11 +25,12 @@ struct Program {
 
 const Program kPrograms[] = {
     {"thermo", THERMO_BINARY,
-     "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] | --version | "
-     "--help\n",
+     "usage: thermo [--colours projector|standard] [--reduced-motion] [--speak] [--open PATH] "
+     "[--mass M] | --version | --help\n",
      "thermo " THERMO_VERSION_TEXT "\nLicence: MIT\n"},
     {"thermo-script", THERMO_SCRIPT_BINARY,
-     "usage: thermo-script [--no-mouse] [--colours projector|standard] SCRIPT\n"
+     "usage: thermo-script [--no-mouse] [--colours projector|standard] [--open PATH] [--mass M] "
+     "SCRIPT\n"
      "       thermo-script --version | --help\n",
      "thermo-script " THERMO_VERSION_TEXT "\nLicence: MIT\n"},
 };

@@ -582,10 +582,68 @@ async function run() {
     await checkWayIn(browser, url, pictures, errors);
     await checkPinchZoom(browser, url, pictures, errors);
     await checkTextView(browser, url, errors);
+    await checkLinksAndDownloads(browser, url, errors);
     assert.deepStrictEqual(errors, [], 'errors on the page');
   } finally {
     await browser.close();
     server.close();
+  }
+}
+
+// Links to a screen and the Maxwell run's data: ?open=5.4.2&mass=50 starts at the introduction
+// with that mass; "Link to this screen" gives the run's address back; on the run, the average and
+// theory buttons draw, "Download data (CSV)" and "Save picture (PNG)" download; ?open= naming no
+// screen starts at the main menu with a note.
+async function checkLinksAndDownloads(browser, url, errors) {
+  const page = await browser.newPage({viewport: {width: 1400, height: 1000}, acceptDownloads: true});
+  page.on('pageerror', (error) => errors.push(error.message));
+  const copy = async () => spaced(await page.locator('#screen-copy').textContent());
+  const waitForCopy = async (words) => {
+    await page.waitForFunction((w) => {
+      const text = document.getElementById('screen-copy').textContent.replace(/\s+/g, ' ');
+      return text.includes(w);
+    }, words, {timeout: 5000});
+  };
+  try {
+    await page.goto(`${url}?open=5.4.2&mass=50`);
+    await waitForCopy('Big Molecule Mass = 50');
+    assert(/You will see a box/.test(await copy()), 'not the Maxwell introduction');
+    assert.strictEqual(await page.evaluate(() => Module.screenPath), '5.4.2');
+    await page.locator('#link-button').click();
+    await page.locator('#fullscreen-note').waitFor({state: 'visible', timeout: 3000});
+    assert((await page.locator('#fullscreen-note').textContent()).includes('?open=5.4.2'),
+           'the link is not the screen\'s');
+
+    await page.locator('#picture').focus();
+    await page.keyboard.press('Enter');  // GO  AHEAD: the run
+    await waitForCopy('Avg. Energy');
+    await page.locator('#theory-button').click();
+    await waitForCopy('expected at kT');
+    await page.locator('#average-button').click();
+    await waitForCopy('averaged over');
+    const csv = page.waitForEvent('download');
+    await page.locator('#data-button').click();
+    const data = await csv;
+    assert.strictEqual(data.suggestedFilename(), 'thermo-5.4.2.csv');
+    const rows = fs.readFileSync(await data.path(), 'utf8').trim().split('\n');
+    assert(rows[0].startsWith('step,kind,mass,') && rows[0].includes(',expected_15'), rows[0]);
+    assert(rows.length >= 3 && rows[1].split(',')[1] === 'heavy' && rows[1].split(',')[2] === '50',
+           `rows ${rows.slice(0, 3)}`);
+    const png = page.waitForEvent('download');
+    await page.locator('#picture-button').click();
+    const picture = await png;
+    assert.strictEqual(picture.suggestedFilename(), 'thermo-5.4.2.png');
+    const bytes = fs.readFileSync(await picture.path());
+    assert.strictEqual(bytes.readUInt32BE(16), 640, 'the picture is not 640 wide');
+    assert.strictEqual(bytes.readUInt32BE(20), 480, 'the picture is not 480 high');
+
+    await page.goto(`${url}?open=5.9`);
+    await waitForCopy('THERMODYNAMICS');
+    await page.locator('#fullscreen-note').waitFor({state: 'visible', timeout: 3000});
+    assert((await page.locator('#fullscreen-note').textContent()).includes('lines 1 to 5'),
+           'the note does not say why');
+  } finally {
+    await page.close();
   }
 }
 
@@ -1241,7 +1299,11 @@ async function checkWayIn(browser, url, pictures, errors) {
     }
     const address = page.url();
     const opened = context.waitForEvent('page');
-    await page.keyboard.press('Tab');
+    // Past the page's own buttons beside the picture, if any, to the credits.
+    for (let i = 0; i < 10; ++i) {
+      await page.keyboard.press('Tab');
+      if (await page.evaluate(() => document.activeElement.id) === 'credits') break;
+    }
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'credits');
     await page.keyboard.press('Enter');
     const credits = await opened;

@@ -57,6 +57,7 @@ KeyMeaning TranslateKeyPress(SDL_Scancode scancode, uint16_t modifiers) {
   if (scancode == SDL_SCANCODE_F5) return KeyMeaning{KeyPress::kReadScreen, {}};
   if (scancode == SDL_SCANCODE_F6) return KeyMeaning{KeyPress::kRepeatSpeech, {}};
   if (scancode == SDL_SCANCODE_F7) return KeyMeaning{KeyPress::kStopSpeech, {}};
+  if (scancode == SDL_SCANCODE_F12) return devices::kSaveScreen;
   if (enter) return Deliver(Plain(keys::kEnter));
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:

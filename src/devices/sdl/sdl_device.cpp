@@ -12,6 +12,7 @@
 #include "devices/colour_sets.h"
 #include "devices/sdl/desktop_window.h"
 #include "devices/sdl/key_translation.h"
+#include "devices/sdl/screen_saving.h"
 #include "devices/sdl/screen_words.h"
 #include "devices/sdl/session_bus.h"
 #include "devices/sdl/speaker_audio.h"
@@ -328,6 +329,8 @@ void SdlDevice::HandleEvent(const SDL_Event& event) {
       } else if (meaning.kind == KeyPress::kReadScreen || meaning.kind == KeyPress::kRepeatSpeech ||
                  meaning.kind == KeyPress::kStopSpeech) {
         if (event.key.repeat == 0) SpeechKey(meaning.kind);
+      } else if (meaning.kind == KeyPress::kSaveScreen) {
+        if (event.key.repeat == 0 && frame_ != nullptr) SaveScreenFiles(*frame_);
       } else if (meaning.kind == KeyPress::kKey) {
         platform::DosKey key = meaning.key;
         key.repeat = event.key.repeat != 0;

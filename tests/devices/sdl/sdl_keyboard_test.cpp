@@ -63,7 +63,6 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"digit", SDL_SCANCODE_5, KMOD_NONE, KeyPress::kNone, {}},
       {"AltGr as Ctrl+Alt", SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_RALT, KeyPress::kNone, {}},
       {"Ctrl+digit", SDL_SCANCODE_1, KMOD_LCTRL, KeyPress::kNone, {}},
-      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kNone, {}},
       {"modifier alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, KeyPress::kNone, {}},
       // Full screen is the window's business: never a key.
       {"F11", SDL_SCANCODE_F11, KMOD_NONE, KeyPress::kToggleFullscreen, {}},
@@ -76,6 +75,8 @@ TEST(SdlKeyPress, TranslatesScancodesAndModifiers) {
       {"F5", SDL_SCANCODE_F5, KMOD_NONE, KeyPress::kReadScreen, {}},
       {"F6", SDL_SCANCODE_F6, KMOD_NONE, KeyPress::kRepeatSpeech, {}},
       {"F7", SDL_SCANCODE_F7, KMOD_LCTRL, KeyPress::kStopSpeech, {}},
+      // And saving the screen and its data.
+      {"F12", SDL_SCANCODE_F12, KMOD_NONE, KeyPress::kSaveScreen, {}},
   };
   for (const PressCase& c : cases) {
     const KeyMeaning meaning = TranslateKeyPress(c.scancode, c.modifiers);
