@@ -95,7 +95,8 @@ void DescribeHistogram(int origin_x, std::string_view kind, const SpeedTally& ta
 // heavy one fits between its axis and the light histogram.
 void LabelSpeedAxis(int end_x) {
   platform::SetColor(kAxisColor);
-  const description::RoleScope label(description::Role::kFigure);
+  // In the screen's words, but not announced: the histograms' own words say what the axis holds.
+  const description::RoleScope label(description::Role::kFigure, true);
   platform::SetTextStyle(platform::kSmallFont, 0, kLabelFontSize);
   platform::SetTextJustify(platform::kLeftText, platform::kCenterText);
   platform::OutTextXY(end_x + 4, HistBaseY - 1, "Speed");

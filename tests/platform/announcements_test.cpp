@@ -130,8 +130,12 @@ class AnnouncerTest : public testing_support::ScreenTest {
     platform::SetTextJustify(platform::kLeftText, platform::kTopText);
     platform::OutTextXY(20, y, text);
   }
-  // An input poll where no key waits.
-  static void Poll() { EXPECT_FALSE(platform::KeyPressed()); }
+  // An input poll where no key waits, of a loop that waits for the user (idle) or of one that
+  // goes on by itself.
+  static void Poll(bool idle = true) {
+    if (idle) platform::IdleUntilInput();
+    EXPECT_FALSE(platform::KeyPressed());
+  }
 
   std::vector<std::string> Said() const {
     std::vector<std::string> said;
@@ -167,6 +171,36 @@ TEST_F(AnnouncerTest, ChangesAreSaidOnlyWithinTheWindowAfterAnInput) {
   Draw(description::Role::kFigure, 200, "Mass = 6");
   Poll();
   EXPECT_EQ(Said().size(), 2u);
+}
+
+// A loop that draws after its poll (a readout on its first turn) is announced once its screen has
+// stood still for a poll, or once it waits for the user: one announcement for the whole screen,
+// since a second right after would cut the first off. A screen that never stops changing is
+// announced after a few polls all the same.
+TEST_F(AnnouncerTest, AScreenDrawnAcrossPollsIsSaidOnceWhole) {
+  announcements::InputReached();
+  Draw(description::Role::kTitle, 10, "EXPLORER");
+  Draw(description::Role::kFocus, 100, "Quit");
+  Poll(/*idle=*/false);
+  EXPECT_TRUE(Said().empty()) << "still being drawn";
+  Draw(description::Role::kFigure, 200, "T = 500");
+  Poll(/*idle=*/false);
+  EXPECT_TRUE(Said().empty()) << "still being drawn";
+  Poll(/*idle=*/false);
+  EXPECT_EQ(Said(), (std::vector<std::string>{"EXPLORER. Quit, 1 of 1. T = 500."}));
+
+  announcements::InputReached();
+  Draw(description::Role::kFigure, 200, "T = 510");
+  Poll(/*idle=*/true);
+  EXPECT_EQ(Said().back(), "T = 510.") << "waiting for the user: the screen is complete";
+
+  announcements::InputReached();
+  for (int turn = 0; turn < 10 && Said().size() < 3; ++turn) {
+    Draw(description::Role::kFigure, 200, "Count " + std::to_string(turn));
+    Poll(/*idle=*/false);
+  }
+  ASSERT_EQ(Said().size(), 3u) << "a screen that keeps changing is still announced";
+  EXPECT_EQ(Said().back(), "Count 4.");
 }
 
 TEST_F(AnnouncerTest, SaidSentencesFollowTheNewsOrComeAlone) {

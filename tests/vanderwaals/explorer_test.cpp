@@ -296,9 +296,13 @@ TEST(ExplorerByEar, PlotsAreSaidAndDescribedAndClearSaysThePlotIsEmpty) {
   description::Stop();
   std::vector<std::string> said;
   for (const auto& a : driver.device.Announcements()) said.push_back(a.text);
+  // Times said in all: keys typed ahead join their sentences into one announcement.
   const auto count = [&](const std::string& part) {
-    return std::count_if(said.begin(), said.end(),
-                         [&](const std::string& s) { return s.find(part) != std::string::npos; });
+    int times = 0;
+    for (const std::string& s : said) {
+      for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++times;
+    }
+    return times;
   };
   EXPECT_EQ(count("Q Quit has the focus: the arrow keys move it, Enter presses it. H, C, P, X and "
                   "Q press the buttons too."),

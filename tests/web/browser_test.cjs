@@ -577,6 +577,7 @@ async function run() {
     await checkReducedMotion(browser, url, pictures, errors);
     await checkScreenReader(browser, url, pictures, errors);
     await checkTypedAheadAnnouncements(browser, url, pictures, errors);
+    await checkActivitiesByEar(browser, url, pictures, errors);
     await checkReadAloud(browser, url, pictures, errors);
     await checkWithoutScripts(browser, url);
     await checkWayIn(browser, url, pictures, errors);
@@ -1192,6 +1193,73 @@ async function checkScreenReader(browser, url, pictures, errors) {
     }
   } finally {
     await page.close();
+  }
+}
+
+// Each activity done by ear, keys only: from the main menu to the activity's result and back,
+// with what the live region says in order (the phrases that carry the activity: the focused
+// button and its keys, the summary and the pauses, the plotted curve with its loop, the pick
+// marked right or wrong).
+async function checkActivitiesByEar(browser, url, pictures, errors) {
+  const walks = [
+    {name: 'the Maxwell run', steps: [
+      ['5', 'STATISTICAL MECHANICS'], ['4', 'MAXWELL\'S SPEED DISTRIBUTION'],
+      ['2', 'Small Molecule Mass'],
+      ['Enter', 'QUIT/EXIT has the focus: the arrow keys move it, Enter presses it.'],
+      ['s', 'Heavy molecules, mass 10: average speed'], ['ArrowLeft', 'PAUSE, 2 of 3.'],
+      ['Enter', 'Paused. Heavy molecules, mass 10'], ['Enter', 'Running.'],
+      ['ArrowRight', 'QUIT/EXIT, 3 of 3.'], ['Enter', '2. Experiment, activity, 2 of 3.']]},
+    {name: 'the van der Waals explorer', steps: [
+      ['2', 'GASES'], ['3', 'VAN DER WAALS GAS'], ['3', 'PLOTS OF THE VAN DER WAALS EQUATION'],
+      ['Enter', 'Isotherm T=100 K'], ['Enter', 'NEAR THE CRITICAL POINT'],
+      ['Enter', 'Can you find the critical temperature ?'],
+      ['p', 'Isotherm T=500 K'], ['h', 'T = 510.'], ['x', 'The plot is empty.'],
+      ['q', 'VAN DER WAALS GAS']]},
+    {name: 'the fluid expansion problem', steps: [
+      ['1', 'HEAT CAPACITY,EXPANSION,TRANSFER'], ['1', 'THERMAL EXPANSION'],
+      ['5', 'FLUID EXPANSION PROBLEM. A gasoline tank trucker'],
+      ['Enter', 'How much volume does the gasoline gain ?'],
+      ['3', 'You picked 3'], ['Escape', 'THERMAL EXPANSION']]},
+  ];
+  for (const walk of walks) {
+    const page = await browser.newPage({viewport: {width: 1000, height: 800}});
+    try {
+      await openAtMainMenu(page, url, {main: pictures.main}, errors);
+      await page.evaluate(() => {
+        const news = document.getElementById('screen-news');
+        window.__said = [];
+        new MutationObserver(() => window.__said.push(news.textContent.replace(/\s+/g, ' ')))
+            .observe(news, {childList: true, characterData: true, subtree: true});
+      });
+      let heard = 0;  // what was said before the step's key
+      for (const [key, words] of walk.steps) {
+        await page.keyboard.press(key);
+        try {
+          await page.waitForFunction(([from, w]) => window.__said.slice(from).some(
+              (said) => said.includes(w)), [heard, words], {timeout: 8000});
+        } catch (error) {
+          const said = await page.evaluate(() => window.__said);
+          throw new Error(`${walk.name}: after ${key}, "${words}" was not said; said since: ` +
+                          `${JSON.stringify(said.slice(heard))}, before: ` +
+                          JSON.stringify(said.slice(0, heard).map((w) => w.slice(0, 120))));
+        }
+        heard = await page.evaluate(() => window.__said.length);
+      }
+      const transcript = await page.evaluate(() => window.__said);
+      console.log(`measured: heard on ${walk.name}: ${JSON.stringify(transcript)}`);
+      if (walk.name === 'the fluid expansion problem') {
+        assert(transcript.some((said) => /: (right|wrong)\./.test(said) &&
+                                         /The right answer is \d, \d+ gallons\./.test(said) ||
+                                         /: right\./.test(said)),
+               `${walk.name}: the pick was not marked right or wrong`);
+      }
+      if (walk.name === 'the van der Waals explorer') {
+        assert(transcript.some((said) => /T=500 K.*local minimum.*local maximum/.test(said)),
+               `${walk.name}: the curve below the critical temperature had no loop`);
+      }
+    } finally {
+      await page.close();
+    }
   }
 }
 

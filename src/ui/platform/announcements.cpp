@@ -26,7 +26,15 @@ struct State {
   // news.
   uint64_t compared_generation = 0;
   std::vector<std::string> said;  // sentences waiting for the next announcement
+  // The description's generation at the last input poll, and how many polls in a row have found
+  // it changed while the program went on without waiting for the user.
+  uint64_t polled_generation = 0;
+  int polls_drawing = 0;
 };
+
+// A screen still being drawn across polls is announced once it has stood still for a poll, or
+// after this many polls whatever it does.
+constexpr int kMostPollsDrawing = 4;
 
 State& announcer() {
   static State s;
@@ -169,10 +177,22 @@ void InputReached() {
   s.window_ends_ms = CurrentDevice().Millis() + kAnnounceWindowMs;
 }
 
-void Settled() {
+void Settled(bool waiting_for_user) {
   if (!description::Recording()) return;
   State& s = announcer();
   if (!s.listening && s.said.empty()) return;
+  // A loop that draws after its poll (the explorer's readout on its first turn) has not finished
+  // its screen at this poll: what is said waits until the screen stands still for a poll or the
+  // program waits for the user, so that one announcement says the whole screen (a second one
+  // right after would cut the first off).
+  const uint64_t generation = description::Generation();
+  const bool drawing = generation != s.polled_generation;
+  s.polled_generation = generation;
+  if (drawing && !waiting_for_user && s.polls_drawing < kMostPollsDrawing) {
+    ++s.polls_drawing;
+    return;
+  }
+  s.polls_drawing = 0;
   Deliver(TakeNews());
   if (s.listening && CurrentDevice().Millis() > s.window_ends_ms) s.listening = false;
 }
@@ -183,6 +203,8 @@ void Forget() {
   s.heard_count = 0;
   s.said.clear();
   s.window_ends_ms = 0;
+  s.polled_generation = 0;
+  s.polls_drawing = 0;
 }
 
 }  // namespace platform::announcements

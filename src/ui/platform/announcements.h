@@ -53,8 +53,10 @@ void AnnounceNow();
 // An input reached the program: a key read (keyboard.cpp) or a press seen (mouse.cpp).
 void InputReached();
 // An input poll (KeyPressed, or ReadKey about to wait) where no key waits: the screen stands as
-// the user sees it, and its news, if any, is announced through the device.
-void Settled();
+// the user sees it, and its news, if any, is announced through the device. waiting_for_user: the
+// program waits for input now (an idle poll, ReadKey), so the screen is complete; otherwise news
+// waits while the program is still drawing from one poll to the next (at most a few polls).
+void Settled(bool waiting_for_user);
 // A device is installed: nothing heard, nothing said, no window open.
 void Forget();
 

@@ -52,13 +52,14 @@ bool FillHand() {
 }  // namespace
 
 bool KeyPressed() {
-  const int64_t quiet_until_ms = next_poll_idle ? next_poll_due_ms : kPollsAreTime;
+  const bool idle = next_poll_idle;
+  const int64_t quiet_until_ms = idle ? next_poll_due_ms : kPollsAreTime;
   next_poll_idle = false;
   next_poll_due_ms = kNothingDue;
   // The screen stands as the user sees it when no key waits: its news is said before the device
   // may sleep until the next input.
   // (The key stays in the buffer: the device and the script runner look there.)
-  if (hand.count == 0 && !Keys().Waiting()) announcements::Settled();
+  if (hand.count == 0 && !Keys().Waiting()) announcements::Settled(idle);
   CurrentDevice().InputPoll(quiet_until_ms);
   if (!FillHand()) return false;
   hand.reported = true;
@@ -75,7 +76,7 @@ void InputDueNow() { InputDueAt(0); }
 
 int ReadKey() {
   if (!FillHand()) {
-    announcements::Settled();
+    announcements::Settled(true);
     while (!FillHand()) CurrentDevice().WaitForKey();
   }
   if (hand.next == 0) announcements::InputReached();
