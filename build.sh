@@ -17,6 +17,8 @@ test_packages=(xvfb xauth xdotool openbox imagemagick emscripten node-acorn chro
 # The window's speech is heard through a private speech-dispatcher (with espeak-ng, its usual
 # voice, installed beside it) whose generic output module writes what it says into a file.
 test_packages+=(speech-dispatcher speech-dispatcher-espeak-ng)
+# The coverage-guided fuzzer over the script language is built with clang's libFuzzer.
+test_packages+=(clang libclang-rt-14-dev)
 # The Debian package (dependencies computed by dpkg-shlibdeps), and its checks in the tests.
 package_packages=(dpkg-dev file)
 test_packages+=("${package_packages[@]}" desktop-file-utils appstream lintian man-db)
