@@ -1,6 +1,7 @@
 #include "maxwell/histogram_overlays.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -75,56 +76,110 @@ void DrawTheory(int origin_x, const BinValues& expected, double scale) {
   }
 }
 
-// The words are built on every redraw the user has them on, so they are appended in place.
+// The words are built on every redraw the user has them on, so each bar's part is put together
+// in a buffer on the stack and appended to the words at once.
+char* PutWhole(char* at, char* end, long value) { return std::to_chars(at, end, value).ptr; }
+
 void AppendWhole(std::string& words, long value) {
   char digits[24];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  words.append(digits, end);
+  words.append(digits, PutWhole(digits, digits + sizeof digits, value));
 }
 
 // A count to two decimals: "1.35", "0.00".
-void AppendHundredths(std::string& words, double value) {
+char* PutHundredths(char* at, char* end, double value) {
   const long hundredths = std::lround(std::max(value, 0.0) * 100.0);
-  AppendWhole(words, hundredths / 100);
+  at = PutWhole(at, end, hundredths / 100);
   const long cents = hundredths % 100;
-  words += cents < 10 ? ".0" : ".";
-  AppendWhole(words, cents);
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + cents / 10);
+  *at++ = static_cast<char>('0' + cents % 10);
+  return at;
 }
 
-// "8-23: "
-void AppendBar(std::string& words, int k, int32_t speed_range) {
-  const BarRange range = SpeedRangeOfBar(k, speed_range);
-  if (k > 1) words += ", ";
-  AppendWhole(words, range.from);
-  words += '-';
-  AppendWhole(words, range.to);
-  words += ": ";
+// "8-23: ", with ", " before every bar but the first. The bars' ranges move only with the speed
+// scale, so each scale's labels are made once and kept while it lasts.
+const std::string& BarLabel(int k, int32_t speed_range) {
+  struct Labels {
+    int32_t speed_range = 0;
+    std::array<std::string, BinCount + 1> text;
+  };
+  static Labels labels;
+  if (labels.speed_range != speed_range || labels.text[1].empty()) {
+    labels.speed_range = speed_range;
+    for (int bar = 1; bar <= BinCount; ++bar) {
+      std::string& text = labels.text[bar];
+      const BarRange range = SpeedRangeOfBar(bar, speed_range);
+      text.clear();
+      if (bar > 1) text += ", ";
+      AppendWhole(text, range.from);
+      text += '-';
+      AppendWhole(text, range.to);
+      text += ": ";
+    }
+  }
+  return labels.text[k];
+}
+
+// One bar's part of the words: its label, a count to two decimals and, when measured is not
+// below 0, " (measured N)".
+void AppendBarCount(std::string& words, int k, int32_t speed_range, double count, long measured) {
+  constexpr std::string_view kMeasured = " (measured ";
+  char part[96];
+  char* const end = part + sizeof part;
+  char* at = PutHundredths(part, end, count);
+  if (measured >= 0) {
+    at = std::copy(kMeasured.begin(), kMeasured.end(), at);
+    at = PutWhole(at, end, measured);
+    *at++ = ')';
+  }
+  words += BarLabel(k, speed_range);
+  words.append(part, at);
 }
 
 }  // namespace
 
 namespace {
 
+// The expected counts of the last redraws, one for each kind: they stay as they are while the
+// scale, kT and the number of molecules do, so they are worked out again only when one changes.
+struct ExpectedMemo {
+  int32_t speed_range = 0;
+  int16_t mass = 0;
+  double kt = 0.0;
+  int molecules = -1;
+  BinValues expected{};
+};
+
 BinValues ExpectedOf(const HistogramOverlay& overlay) {
   if (overlay.tally == nullptr || overlay.speed_range <= 0) return BinValues{};
-  return ExpectedBinCounts(BinCount / static_cast<double>(overlay.speed_range), overlay.mass,
-                           overlay.kt, overlay.tally->count);
+  static std::array<ExpectedMemo, 2> memos;
+  static size_t next_memo = 0;
+  for (const ExpectedMemo& memo : memos) {
+    if (memo.speed_range == overlay.speed_range && memo.mass == overlay.mass &&
+        memo.kt == overlay.kt && memo.molecules == overlay.tally->count) {
+      return memo.expected;
+    }
+  }
+  ExpectedMemo& memo = memos[next_memo];
+  next_memo = (next_memo + 1) % memos.size();
+  memo = {overlay.speed_range, overlay.mass, overlay.kt, overlay.tally->count,
+          ExpectedBinCounts(BinCount / static_cast<double>(overlay.speed_range), overlay.mass,
+                            overlay.kt, overlay.tally->count)};
+  return memo.expected;
 }
 
-// The words, given the averaged and the expected counts.
-std::string WordsOf(const HistogramOverlay& overlay, const BinValues& mean,
-                    const BinValues& expected) {
-  std::string words;
-  if (overlay.tally == nullptr || overlay.speed_range <= 0) return words;
-  words.reserve(1024);
+// The words, given the averaged and the expected counts, in place of what `words` held.
+void WordsOf(const HistogramOverlay& overlay, const BinValues& mean, const BinValues& expected,
+             std::string& words) {
+  words.clear();
+  if (overlay.tally == nullptr || overlay.speed_range <= 0) return;
   if (ShowAverage && overlay.average != nullptr) {
     words += overlay.kind;
     words += " molecules averaged over ";
     AppendWhole(words, static_cast<long>(overlay.average->redraws()));
     words += " redraws: ";
     for (int k = 1; k <= BinCount; ++k) {
-      AppendBar(words, k, overlay.speed_range);
-      AppendHundredths(words, mean[k]);
+      AppendBarCount(words, k, overlay.speed_range, mean[k], -1);
     }
     words += "; mean of the average energy ";
     AppendWhole(words, std::lround(overlay.average->MeanEnergy()));
@@ -137,11 +192,7 @@ std::string WordsOf(const HistogramOverlay& overlay, const BinValues& mean,
     AppendWhole(words, std::lround(overlay.kt));
     words += ": ";
     for (int k = 1; k <= BinCount; ++k) {
-      AppendBar(words, k, overlay.speed_range);
-      AppendHundredths(words, expected[k]);
-      words += " (measured ";
-      AppendWhole(words, overlay.tally->bins[k]);
-      words += ")";
+      AppendBarCount(words, k, overlay.speed_range, expected[k], overlay.tally->bins[k]);
     }
     const double count = overlay.tally->count > 0 ? overlay.tally->count : 1;
     words += ". Average speed measured ";
@@ -150,7 +201,6 @@ std::string WordsOf(const HistogramOverlay& overlay, const BinValues& mean,
     AppendWhole(words, std::lround(PredictedAverageSpeed(overlay.mass, overlay.kt)));
     words += ".";
   }
-  return words;
 }
 
 }  // namespace
@@ -158,7 +208,9 @@ std::string WordsOf(const HistogramOverlay& overlay, const BinValues& mean,
 std::string OverlayWords(const HistogramOverlay& overlay) {
   const BinValues mean =
       ShowAverage && overlay.average != nullptr ? overlay.average->MeanBins() : BinValues{};
-  return WordsOf(overlay, mean, ShowTheory ? ExpectedOf(overlay) : BinValues{});
+  std::string words;
+  WordsOf(overlay, mean, ShowTheory ? ExpectedOf(overlay) : BinValues{}, words);
+  return words;
 }
 
 void DrawHistogramOverlay(const HistogramOverlay& overlay) {
@@ -183,7 +235,9 @@ void DrawHistogramOverlay(const HistogramOverlay& overlay) {
   if (description::Recording()) {
     // Padded with blanks (not read) so that the running gas's description keeps its memory.
     constexpr size_t kWordsRoom = 1024;
-    std::string words = WordsOf(overlay, mean, expected);
+    // Made in one buffer kept from redraw to redraw: the description copies what it keeps.
+    static std::string words;
+    WordsOf(overlay, mean, expected, words);
     if (words.size() < kWordsRoom) words.resize(kWordsRoom, ' ');
     const description::RoleScope figure(description::Role::kFigure, true);
     description::AddText(overlay.origin_x, baseline, words, overlay.origin_x + 1, baseline - 10,

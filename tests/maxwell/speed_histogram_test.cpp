@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,8 +14,12 @@
 
 #include "devices/headless/headless_device.h"
 #include "maxwell/gas_engine.h"
+#include "maxwell/run_record.h"
+#include "maxwell/speed_theory.h"
 #include "support/screen_fixture.h"
 #include "ui/platform/graphics.h"
+#include "ui/platform/screen_description.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -308,4 +313,79 @@ TEST_F(HistogramWordsRunTest, CountsAddUpToTheKindAndRangesRunInOrder) {
       }
     }
   }
+}
+
+// The words of the averaged histograms and the theory curve at every redraw of a run, as the
+// screen's description holds them, against the same words written out in full from the run's
+// numbers: the kept bar labels, expected counts and buffers must follow every change of the speed
+// scale and of kT.
+std::string Hundredths(double value) {
+  const long hundredths = std::lround(std::max(value, 0.0) * 100.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+  return text;
+}
+
+std::string OverlayWordsInFull(const char* kind, const SpeedTally& tally, int mass,
+                               const RunningAverage& average, int32_t speed_range, double kt) {
+  const auto label = [&](int k) {
+    const BarRange range = SpeedRangeOfBar(k, speed_range);
+    return (k > 1 ? ", " : "") + std::to_string(range.from) + "-" + std::to_string(range.to) + ": ";
+  };
+  std::string words = std::string(kind) + " molecules averaged over " +
+                      std::to_string(average.redraws()) + " redraws: ";
+  const BinValues mean = average.MeanBins();
+  for (int k = 1; k <= BinCount; ++k) words += label(k) + Hundredths(mean[k]);
+  words += "; mean of the average energy " + std::to_string(std::lround(average.MeanEnergy())) +
+           ". " + kind + " molecules expected at kT " + std::to_string(std::lround(kt)) + ": ";
+  const BinValues expected =
+      ExpectedBinCounts(BinCount / static_cast<double>(speed_range), mass, kt, tally.count);
+  for (int k = 1; k <= BinCount; ++k) {
+    words +=
+        label(k) + Hundredths(expected[k]) + " (measured " + std::to_string(tally.bins[k]) + ")";
+  }
+  const double count = tally.count > 0 ? tally.count : 1;
+  words += ". Average speed measured " + std::to_string(std::lround(tally.sum_speed / count)) +
+           ", predicted " + std::to_string(std::lround(PredictedAverageSpeed(mass, kt))) + ".";
+  return words;
+}
+
+TEST_F(HistogramWordsRunTest, OverlayWordsFollowEveryRedrawOfARun) {
+  platform::description::Start();
+  ShowAverage = true;
+  ShowTheory = true;
+  for (const int mass : {1, 10, 200}) {
+    SCOPED_TRACE(testing::Message() << "mass " << mass);
+    ui::BackgroundColor = 0;
+    ui::ForegroundColor = 15;
+    ui::InitScreen();
+    ui::ClearScreen();
+    InitSimulation(static_cast<int16_t>(mass));
+    InitHistograms(static_cast<int16_t>(mass));
+    StartRunRecord();
+    for (int redraw = 0; redraw < 40; ++redraw) {
+      const int32_t speed_range = SpeedRange;
+      DrawSpeedHistograms();
+      const ShownHistograms& shown = LastHistograms;
+      const double kt = MeasuredKT(shown.heavy, mass, shown.light, 1);
+      std::vector<std::string> figures;
+      for (const platform::description::Item& item : platform::description::Describe()) {
+        if (item.text.find(" molecules averaged over ") != std::string::npos) {
+          figures.push_back(item.text);
+        }
+      }
+      ASSERT_EQ(figures.size(), 2u) << "redraw " << redraw;
+      EXPECT_EQ(figures[0],
+                OverlayWordsInFull("Heavy", shown.heavy, mass, HeavyAverage, speed_range, kt))
+          << "redraw " << redraw;
+      EXPECT_EQ(figures[1],
+                OverlayWordsInFull("Light", shown.light, 1, LightAverage, speed_range, kt))
+          << "redraw " << redraw;
+      for (int step = 0; step < 25; ++step) SimulationStep();
+    }
+    FreeMoleculePictures();
+  }
+  ShowAverage = false;
+  ShowTheory = false;
+  platform::description::Stop();
 }

@@ -2,6 +2,7 @@
 // rectangles and circles, all clipped to the screen.
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "ui/platform/graphics.h"
 #include "ui/platform/graphics_state.h"
@@ -18,6 +19,14 @@ struct CopyPlot {
     PixelRow(y)[x] = color;
     InkDraw(x, y);
   }
+};
+
+// The same while no ink is traced, with the frame's pixels held: a pixel's store may alias
+// anything, so CopyPlot looks up the frame and the trace again at every pixel.
+struct UntracedCopyPlot {
+  uint8_t* pixels;
+  uint8_t color;
+  void operator()(int x, int y) const { pixels[int64_t{y} * kScreenWidth + x] = color; }
 };
 
 struct XorPlot {
@@ -67,6 +76,17 @@ void WalkLine(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reverse
     }
     return;
   }
+  if (m == 0 && bits == 0xFFFF) {  // solid along an axis: every step, the minor coordinate fixed
+    const int b = static_cast<int>(b0);
+    for (int64_t i = first; i <= last; ++i) {
+      if constexpr (kXMajor) {
+        plot(static_cast<int>(a0 + i), b);
+      } else {
+        plot(b, static_cast<int>(a0 + i));
+      }
+    }
+    return;
+  }
   const int64_t two_n = 2 * n;
   const int64_t two_m = 2 * m;
   if (m > 0) {
@@ -76,24 +96,32 @@ void WalkLine(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reverse
   }
 
   const int64_t num = two_m * first + n;
-  int64_t t = num / two_n;
-  int64_t rem = num % two_n;
-  for (int64_t i = first; i <= last; ++i) {
-    const int64_t k = reversed ? n - i : i;
-    if ((bits >> (15 - (k & 15))) & 1) {
-      const int a = static_cast<int>(a0 + i);
-      const int b = static_cast<int>(b0 + sb * t);
-      if constexpr (kXMajor) {
-        plot(a, b);
-      } else {
-        plot(b, a);
+  // A solid line lights every step, so its walk skips the pattern.
+  const auto walk = [&](auto solid) {
+    int64_t t = num / two_n;
+    int64_t rem = num % two_n;
+    for (int64_t i = first; i <= last; ++i) {
+      const int64_t k = reversed ? n - i : i;
+      if (solid || ((bits >> (15 - (k & 15))) & 1)) {
+        const int a = static_cast<int>(a0 + i);
+        const int b = static_cast<int>(b0 + sb * t);
+        if constexpr (kXMajor) {
+          plot(a, b);
+        } else {
+          plot(b, a);
+        }
+      }
+      rem += two_m;
+      if (rem >= two_n) {
+        rem -= two_n;
+        ++t;
       }
     }
-    rem += two_m;
-    if (rem >= two_n) {
-      rem -= two_n;
-      ++t;
-    }
+  };
+  if (bits == 0xFFFF) {
+    walk(std::true_type{});
+  } else {
+    walk(std::false_type{});
   }
 }
 
@@ -102,7 +130,12 @@ void WalkWithPen(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reve
                  const Pen& pen) {
   switch (pen.mode) {
     case PenMode::kCopy:
-      WalkLine<kXMajor>(a0, b0, n, m, sb, reversed, pen.bits, CopyPlot{pen.color});
+      if (ink_owner == nullptr) {
+        WalkLine<kXMajor>(a0, b0, n, m, sb, reversed, pen.bits,
+                          UntracedCopyPlot{PixelRow(0), pen.color});
+      } else {
+        WalkLine<kXMajor>(a0, b0, n, m, sb, reversed, pen.bits, CopyPlot{pen.color});
+      }
       break;
     case PenMode::kXor:
       WalkLine<kXMajor>(a0, b0, n, m, sb, reversed, pen.bits, XorPlot{pen.color});
