@@ -23,14 +23,6 @@ constexpr int kTheoryColor = 1;
 constexpr int kFigureColor = 2;
 constexpr int kMeanLineY = 57;  // below the base line, the fourth figure line's baseline
 
-int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
-
-int BarWidth() { return RoundHalfAway(HistWidth / static_cast<double>(BinCount)); }
-
-int HeightTop(double molecules, double pixels_per_molecule) {
-  return std::max(HistTopLimit(), HistBaseY - RoundHalfAway(molecules * pixels_per_molecule));
-}
-
 // The live bars' scale, or, when no live bar sets one (at a large mass the heavy molecules are
 // often all in no bar), one that shows the tallest of the values drawn.
 double Scale(const HistogramOverlay& overlay, const BinValues& average, const BinValues& expected) {
@@ -50,7 +42,7 @@ void DrawAverage(int origin_x, const BinValues& mean, double scale) {
   const int foot = HistBaseY - 2;  // the thick axis takes the rows below
   bool in_run = false;
   for (int k = 1; k <= BinCount + 1; ++k) {
-    const int top = k <= BinCount ? HeightTop(mean[k], scale) : HistBaseY;
+    const int top = k <= BinCount ? BarTop(mean[k], scale) : HistBaseY;
     if (top >= foot) {  // an empty bar, or less than two pixels
       if (in_run) platform::LineTo(BarRight(origin_x, k - 1), foot);
       in_run = false;
@@ -72,7 +64,7 @@ void DrawTheory(int origin_x, const BinValues& expected, double scale) {
   // From no molecules at speed 0 through the middle of every bar.
   platform::MoveTo(origin_x, HistBaseY);
   for (int k = 1; k <= BinCount; ++k) {
-    platform::LineTo(BarRight(origin_x, k) - half, HeightTop(expected[k], scale));
+    platform::LineTo(BarRight(origin_x, k) - half, BarTop(expected[k], scale));
   }
 }
 

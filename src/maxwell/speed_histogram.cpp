@@ -44,14 +44,13 @@ void DrawAxes(int origin_x, int end_x) {
 
 // The bars of one tally over the shared vertical scale (pixels per molecule).
 void DrawBars(int origin_x, const SpeedTally& tally, double pixels_per_molecule) {
-  const int bar_width = RoundHalfAway(BinPitch());
+  const int bar_width = BarWidth();
   const platform::ink::Mark bars("histogram bars");
   platform::SetColor(kFigureColor);
   for (int k = 1; k <= BinCount; ++k) {
     if (tally.bins[k] <= 0) continue;
     const int right = BarRight(origin_x, k);
-    const int top =
-        std::max(HistTopLimit(), HistBaseY - RoundHalfAway(tally.bins[k] * pixels_per_molecule));
+    const int top = BarTop(tally.bins[k], pixels_per_molecule);
     platform::SetFillStyle(platform::kSolidFill, kBarColor);
     platform::Bar(right - bar_width, top, right, HistBaseY);
   }
@@ -114,6 +113,12 @@ int SpeedBin(double speed, double bins_per_speed) {
 }
 
 int BarRight(int origin_x, int k) { return origin_x + RoundHalfAway(k * BinPitch()); }
+
+int BarWidth() { return RoundHalfAway(BinPitch()); }
+
+int BarTop(double molecules, double pixels_per_molecule) {
+  return std::max(HistTopLimit(), HistBaseY - RoundHalfAway(molecules * pixels_per_molecule));
+}
 
 std::string FigureText(const std::string& text, double value, int width) {
   const std::string number = std::to_string(static_cast<long long>(std::round(value)));

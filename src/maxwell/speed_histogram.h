@@ -57,8 +57,12 @@ SpeedTally TallySpeeds(const MoleculeSet& set, double bins_per_speed);
 // The bin of a speed: round(speed x bins_per_speed), 0 when slower than half a bin and above 15
 // when faster than 15.5 bins (neither is drawn).
 int SpeedBin(double speed, double bins_per_speed);
-// The right edge of bar k (1..15) of the histogram starting at origin_x.
+// The right edge of bar k (1..15) of the histogram starting at origin_x, the bars' width, and the
+// top of a bar (or a mark) for that many molecules on a scale of pixels per molecule, never above
+// the histogram's room.
 int BarRight(int origin_x, int k);
+int BarWidth();
+int BarTop(double molecules, double pixels_per_molecule);
 // --- The histograms in words ---
 // The speeds bar k (1..15) holds on a scale: those that round to its bin, from half a bin below
 // the bin's speed up to half a bin above it, rounded to whole units as the figures are.
