@@ -75,6 +75,26 @@ TEST_F(ScreenDescriptionTest, SameTextAgainIsOneItemAndDescriptionMovesOnOnlyWit
   EXPECT_EQ(description::DescriptionLines(), "text 50 100 bold\n");
 }
 
+// The titles' fingerprint moves with the titles alone: not with figures redrawn beside them.
+TEST_F(ScreenDescriptionTest, TheTitlesFingerprintFollowsTheTitlesOnly) {
+  const uint64_t none = description::TitlesFingerprint();
+  {
+    const description::RoleScope title(Role::kTitle);
+    OutTextXY(10, 40, "GASES");
+  }
+  const uint64_t gases = description::TitlesFingerprint();
+  EXPECT_NE(gases, none);
+  {
+    const description::RoleScope figure(Role::kFigure, /*quiet=*/true);
+    OutTextXY(10, 200, "Avg. Speed = 12");
+    OutTextXY(10, 200, "Avg. Speed = 13");
+  }
+  EXPECT_EQ(description::TitlesFingerprint(), gases);
+  SetFillStyle(kSolidFill, 0);
+  Bar(0, 20, 200, 45);  // the title drawn over
+  EXPECT_EQ(description::TitlesFingerprint(), none);
+}
+
 TEST_F(ScreenDescriptionTest, AHelpBoxClosedGivesThePageItsTextsBack) {
   {
     const description::RoleScope title(Role::kTitle);

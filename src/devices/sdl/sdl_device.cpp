@@ -212,7 +212,7 @@ bool SdlDevice::OpenDisplay(const platform::Frame* frame) {
       speech_->Start(DesktopSpeechStart(speak_when_ == SpeechWhen::kAlways));
     }
     title_ = kProgramTitle;
-    titled_generation_ = 0;
+    titled_fingerprint_ = 0;
     if (!window_->Open(title_.c_str())) {
       ShutDown();
       return false;
@@ -249,9 +249,12 @@ void SdlDevice::PresentIfChanged(bool before_blocking) {
 
 void SdlDevice::FollowScreenTitle() {
   namespace description = platform::description;
-  // Cheap while nothing changed: one comparison.
-  if (!description::Recording() || description::Generation() == titled_generation_) return;
-  titled_generation_ = description::Generation();
+  // Cheap while no title changed (the running gas's figures change on every redraw): a scan of
+  // the recorded titles, no description composed.
+  if (!description::Recording()) return;
+  const uint64_t titles = description::TitlesFingerprint();
+  if (titles == titled_fingerprint_) return;
+  titled_fingerprint_ = titles;
   std::string title = WindowTitle(description::Describe());
   if (title == title_) return;
   title_ = std::move(title);

@@ -94,8 +94,8 @@ class SdlDevice : public platform::Device {
   std::unique_ptr<SpeakerAudio> speaker_;
   std::unique_ptr<Speech> speech_;
   SpeechWhen speak_when_ = SpeechWhen::kNever;
-  uint64_t titled_generation_ = 0;  // the description's generation the title was taken from
-  std::string title_;               // the window's title as set
+  uint64_t titled_fingerprint_ = 0;  // the titles (TitlesFingerprint) the window's title is from
+  std::string title_;                // the window's title as set
   bool video_started_ = false;
 
   bool text_repeats_ = false;     // the text input to come is a held key's auto-repeat

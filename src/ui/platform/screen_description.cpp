@@ -632,6 +632,23 @@ std::string DescriptionLines() {
 
 uint64_t Generation() { return recorder().generation; }
 
+uint64_t TitlesFingerprint() {
+  // FNV-1a over each title record's place and bytes.
+  uint64_t hash = 14695981039346656037ull;
+  const auto mix = [&hash](uint64_t value) {
+    hash ^= value;
+    hash *= 1099511628211ull;
+  };
+  for (const Record& r : recorder().records) {
+    if (r.role != Role::kTitle) continue;
+    mix(static_cast<uint64_t>(r.x));
+    mix(static_cast<uint64_t>(r.baseline));
+    for (const char c : r.chars) mix(static_cast<unsigned char>(c));
+    mix(0x100);  // the end of one title
+  }
+  return hash;
+}
+
 }  // namespace description
 
 namespace gfx {

@@ -101,5 +101,9 @@ std::vector<Item> Describe();
 std::string DescriptionLines();
 // Moves on whenever the description may have changed; equal values mean an equal description.
 uint64_t Generation();
+// Changes whenever a text in the title role is drawn, moved or removed; a scan of what is recorded,
+// without composing a description, for a reader that needs only the screen's title (the window's
+// title follows it while the running gas changes its figures on every redraw).
+uint64_t TitlesFingerprint();
 
 }  // namespace platform::description
