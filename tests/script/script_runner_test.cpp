@@ -9,6 +9,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "script/script.h"
+#include "support/key_buffer_drain.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/program_exit.h"
@@ -18,14 +19,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-// Every code byte the key buffer holds, taken.
-std::vector<int> Drain() {
-  std::vector<int> codes;
-  for (int code = platform::Keys().Take(); code >= 0; code = platform::Keys().Take()) {
-    codes.push_back(code);
-  }
-  return codes;
-}
+using testing_support::DrainKeyBuffer;
 
 // Runs a parsed script's key commands against a device without a program: every input poll
 // takes what waits, as a program polling its keyboard would, and records when it came.
@@ -45,7 +39,7 @@ std::vector<Arrival> Deliver(const std::string& script, int polls) {
   try {
     for (int i = 0; i < polls; ++i) {
       device.InputPoll(platform::kPollsAreTime);
-      for (const int code : Drain()) arrivals.push_back({device.Millis(), code});
+      for (const int code : DrainKeyBuffer()) arrivals.push_back({device.Millis(), code});
     }
   } catch (const platform::ProgramExit&) {
   }

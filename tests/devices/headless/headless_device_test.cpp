@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "support/key_buffer_drain.h"
 #include "ui/platform/key_buffer.h"
 #include "ui/platform/key_codes.h"
 #include "ui/platform/services.h"
@@ -14,14 +15,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-// Every code byte the key buffer holds, taken.
-std::vector<int> Drain() {
-  std::vector<int> codes;
-  for (int code = platform::Keys().Take(); code >= 0; code = platform::Keys().Take()) {
-    codes.push_back(code);
-  }
-  return codes;
-}
+using testing_support::DrainKeyBuffer;
 
 TEST(KeysOnTheClock, ArriveAtTheirTimeDuringWaitsAndPollsAndAFullBufferLosesThem) {
   headless::HeadlessDevice device;
@@ -29,20 +23,20 @@ TEST(KeysOnTheClock, ArriveAtTheirTimeDuringWaitsAndPollsAndAFullBufferLosesThem
   device.ScheduleKey(0, {'5'}, false);
   device.ScheduleKey(60, {'4'}, false);
   device.ScheduleKey(120, {keys::kExtended, keys::kDown}, true);
-  EXPECT_EQ(Drain(), std::vector<int>{'5'}) << "a key due now is there at once";
+  EXPECT_EQ(DrainKeyBuffer(), std::vector<int>{'5'}) << "a key due now is there at once";
   device.Wait(59);
   EXPECT_FALSE(platform::Keys().Waiting());
   device.Wait(1);
-  EXPECT_EQ(Drain(), std::vector<int>{'4'});
+  EXPECT_EQ(DrainKeyBuffer(), std::vector<int>{'4'});
   for (int i = 0; i < 19; ++i) device.InputPoll(platform::kPollsAreTime);  // 19 poll slots: 126 ms
-  EXPECT_EQ(Drain(), (std::vector<int>{keys::kExtended | keys::kRepeatFlag, keys::kDown}));
+  EXPECT_EQ(DrainKeyBuffer(), (std::vector<int>{keys::kExtended | keys::kRepeatFlag, keys::kDown}));
   EXPECT_FALSE(device.KeysScheduled());
 
   // Sixteen keys fill the buffer, an extended key counting once; the seventeenth is lost.
   device.PushExtendedKey(keys::kUp);
   for (int i = 1; i < 17; ++i) device.ScheduleKey(200, {'a' + i}, false);
   device.Wait(100);
-  const std::vector<int> held = Drain();
+  const std::vector<int> held = DrainKeyBuffer();
   ASSERT_EQ(held.size(), 17u);
   EXPECT_EQ(held.back(), 'a' + 15);
 }
