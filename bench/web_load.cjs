@@ -18,6 +18,7 @@ const path = require('path');
 const zlib = require('zlib');
 const {chromium} = require('playwright-core');
 const {startServer} = require('../web/serve.cjs');
+const {findChromium, median} = require('./browser_tools.cjs');
 
 const args = process.argv.slice(2);
 const at = args.indexOf('--rounds');
@@ -26,21 +27,6 @@ const sites = args;
 if (sites.length === 0) {
   console.error('usage: node bench/web_load.cjs SITE_DIR... [--rounds N]');
   process.exit(2);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
-    }
-  }
-  throw new Error('no chromium on PATH');
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
 }
 
 function sizes(site) {
