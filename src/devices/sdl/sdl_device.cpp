@@ -128,6 +128,7 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(platform::kDoubleClickMs).c_str());
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(platform::kDoubleClickPx).c_str());
   SkipUnreachableWayland();
+  SpeakerAudio::AskSoundServerForItsQueue();
 }
 
 // What the program must see: a key, typing, the mouse, a request to close.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -186,6 +188,11 @@ bool OutputClock::TakeRunsAhead(int samples, Clock::time_point now) {
 }
 
 SpeakerAudio::~SpeakerAudio() { Close(); }
+
+void SpeakerAudio::AskSoundServerForItsQueue() {
+  // libpulse reads it when a stream is made; a value the user set is kept.
+  setenv("PULSE_LATENCY_MSEC", std::to_string(kServerQueueMs).c_str(), 0);
+}
 
 void SpeakerAudio::OpenInBackground() {
   if (open_tried_ || busy_.load() || device_ != 0) return;

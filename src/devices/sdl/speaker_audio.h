@@ -152,6 +152,17 @@ class SpeakerAudio {
 
   using Clock = std::chrono::steady_clock;
 
+  // What the program asks of a PulseAudio server (or PipeWire's PulseAudio service), set in the
+  // environment before any other thread runs: a queue of kServerQueueMs for the stream, unless
+  // the user has set PULSE_LATENCY_MSEC. The server sizes its own work from the stream's queue:
+  // given only one buffer (about 21 ms, what SDL asks for), it renders every 2.7 ms, waking its
+  // two threads about 750 times a second; given 30 ms it renders every 3.8 ms and wakes the
+  // program's audio thread at each 7.5 ms of room instead of each 5.3 ms, for a fifth less of a
+  // core between them. The price is about 8 ms more in the server before a tone is heard (about
+  // 27 ms against 18), well below what a listener notices between a key and its click.
+  static constexpr int kServerQueueMs = 30;
+  static void AskSoundServerForItsQueue();
+
   // Called by the program's thread as it reads events. An output that has proved to be no sound
   // card (see OutputClock) is closed for good: the speaker goes on silently, as without a sound
   // device. One that has been silent for kQuietBeforeResting is closed until the next tone

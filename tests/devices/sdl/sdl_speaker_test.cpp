@@ -347,6 +347,24 @@ TEST(SdlOutputClock, OnlyAnOutputThatTakesSoundFasterThanItPlaysRunsAhead) {
   }
 }
 
+// The sound server's queue is asked for only where the user has not chosen one.
+TEST(SdlSpeaker, AsksTheSoundServerForItsQueueUnlessTheUserChoseOne) {
+  const char* old = std::getenv("PULSE_LATENCY_MSEC");
+  const std::string saved = old != nullptr ? old : "";
+  ::unsetenv("PULSE_LATENCY_MSEC");
+  SpeakerAudio::AskSoundServerForItsQueue();
+  const char* asked = std::getenv("PULSE_LATENCY_MSEC");
+  EXPECT_EQ(asked != nullptr ? std::string(asked) : "", "30");
+  ::setenv("PULSE_LATENCY_MSEC", "12", 1);
+  SpeakerAudio::AskSoundServerForItsQueue();
+  EXPECT_STREQ(std::getenv("PULSE_LATENCY_MSEC"), "12");
+  if (old != nullptr) {
+    ::setenv("PULSE_LATENCY_MSEC", saved.c_str(), 1);
+  } else {
+    ::unsetenv("PULSE_LATENCY_MSEC");
+  }
+}
+
 // ALSA's null device takes every buffer at once: the speaker closes it as the program reads
 // its events (Tend), and goes on silently instead of keeping SDL's audio thread spinning.
 TEST(SdlSpeaker, AnOutputThatNeverWaitsIsClosed) {
