@@ -68,8 +68,8 @@ void DrawTheory(int origin_x, const BinValues& expected, double scale) {
   }
 }
 
-// The words are built on every redraw the user has them on, so each bar's part is put together
-// in a buffer on the stack and appended to the words at once.
+// The words are built each time the description is read while the gas runs, so each bar's part
+// is put together in a buffer on the stack and appended to the words at once.
 char* PutWhole(char* at, char* end, long value) { return std::to_chars(at, end, value).ptr; }
 
 void AppendWhole(std::string& words, long value) {
@@ -160,39 +160,74 @@ BinValues ExpectedOf(const HistogramOverlay& overlay) {
   return memo.expected;
 }
 
-// The words, given the averaged and the expected counts, in place of what `words` held.
-void WordsOf(const HistogramOverlay& overlay, const BinValues& mean, const BinValues& expected,
-             std::string& words) {
-  words.clear();
-  if (overlay.tally == nullptr || overlay.speed_range <= 0) return;
-  if (ShowAverage && overlay.average != nullptr) {
-    words += overlay.kind;
+// What the words are made from, as one redraw showed it: a copy, because the words are made
+// only when the description is read (the gas and the average move on meanwhile).
+struct OverlayFigures {
+  std::string_view kind;
+  int16_t mass = 1;
+  int32_t speed_range = 0;
+  double kt = 0.0;
+  bool average_on = false;
+  bool theory_on = false;
+  SpeedTally tally;
+  int64_t redraws = 0;
+  double mean_energy = 0.0;
+  BinValues mean{};
+  BinValues expected{};
+};
+
+// Nothing on where there is no tally or no scale to read the bars by.
+OverlayFigures FiguresOf(const HistogramOverlay& overlay, const BinValues& mean,
+                         const BinValues& expected) {
+  OverlayFigures figures;
+  if (overlay.tally == nullptr || overlay.speed_range <= 0) return figures;
+  figures.kind = overlay.kind;
+  figures.mass = overlay.mass;
+  figures.speed_range = overlay.speed_range;
+  figures.kt = overlay.kt;
+  figures.average_on = ShowAverage && overlay.average != nullptr;
+  figures.theory_on = ShowTheory;
+  figures.tally = *overlay.tally;
+  if (figures.average_on) {
+    figures.redraws = overlay.average->redraws();
+    figures.mean_energy = overlay.average->MeanEnergy();
+  }
+  figures.mean = mean;
+  figures.expected = expected;
+  return figures;
+}
+
+std::string WordsOf(const OverlayFigures& figures) {
+  std::string words;
+  if (figures.average_on) {
+    words += figures.kind;
     words += " molecules averaged over ";
-    AppendWhole(words, static_cast<long>(overlay.average->redraws()));
+    AppendWhole(words, static_cast<long>(figures.redraws));
     words += " redraws: ";
     for (int k = 1; k <= BinCount; ++k) {
-      AppendBarCount(words, k, overlay.speed_range, mean[k], -1);
+      AppendBarCount(words, k, figures.speed_range, figures.mean[k], -1);
     }
     words += "; mean of the average energy ";
-    AppendWhole(words, std::lround(overlay.average->MeanEnergy()));
+    AppendWhole(words, std::lround(figures.mean_energy));
     words += ".";
   }
-  if (ShowTheory) {
+  if (figures.theory_on) {
     if (!words.empty()) words += " ";
-    words += overlay.kind;
+    words += figures.kind;
     words += " molecules expected at kT ";
-    AppendWhole(words, std::lround(overlay.kt));
+    AppendWhole(words, std::lround(figures.kt));
     words += ": ";
     for (int k = 1; k <= BinCount; ++k) {
-      AppendBarCount(words, k, overlay.speed_range, expected[k], overlay.tally->bins[k]);
+      AppendBarCount(words, k, figures.speed_range, figures.expected[k], figures.tally.bins[k]);
     }
-    const double count = overlay.tally->count > 0 ? overlay.tally->count : 1;
+    const double count = figures.tally.count > 0 ? figures.tally.count : 1;
     words += ". Average speed measured ";
-    AppendWhole(words, std::lround(overlay.tally->sum_speed / count));
+    AppendWhole(words, std::lround(figures.tally.sum_speed / count));
     words += ", predicted ";
-    AppendWhole(words, std::lround(PredictedAverageSpeed(overlay.mass, overlay.kt)));
+    AppendWhole(words, std::lround(PredictedAverageSpeed(figures.mass, figures.kt)));
     words += ".";
   }
+  return words;
 }
 
 }  // namespace
@@ -200,9 +235,7 @@ void WordsOf(const HistogramOverlay& overlay, const BinValues& mean, const BinVa
 std::string OverlayWords(const HistogramOverlay& overlay) {
   const BinValues mean =
       ShowAverage && overlay.average != nullptr ? overlay.average->MeanBins() : BinValues{};
-  std::string words;
-  WordsOf(overlay, mean, ShowTheory ? ExpectedOf(overlay) : BinValues{}, words);
-  return words;
+  return WordsOf(FiguresOf(overlay, mean, ShowTheory ? ExpectedOf(overlay) : BinValues{}));
 }
 
 void DrawHistogramOverlay(const HistogramOverlay& overlay) {
@@ -225,15 +258,13 @@ void DrawHistogramOverlay(const HistogramOverlay& overlay) {
     platform::OutText(FigureText("Run mean E  =", overlay.average->MeanEnergy(), 5));
   }
   if (description::Recording()) {
-    // Padded with blanks (not read) so that the running gas's description keeps its memory.
-    constexpr size_t kWordsRoom = 1024;
-    // Made in one buffer kept from redraw to redraw: the description copies what it keeps.
-    static std::string words;
-    WordsOf(overlay, mean, expected, words);
-    if (words.size() < kWordsRoom) words.resize(kWordsRoom, ' ');
-    const description::RoleScope figure(description::Role::kFigure, true);
-    description::AddText(overlay.origin_x, baseline, words, overlay.origin_x + 1, baseline - 10,
-                         overlay.origin_x + HistWidth, baseline + 2);
+    const OverlayFigures figures = FiguresOf(overlay, mean, expected);
+    if (figures.average_on || figures.theory_on) {
+      const description::RoleScope figure(description::Role::kFigure, true);
+      description::AddTextMadeLater(
+          overlay.origin_x, baseline, [figures] { return WordsOf(figures); }, overlay.origin_x + 1,
+          baseline - 10, overlay.origin_x + HistWidth, baseline + 2);
+    }
   }
 }
 

@@ -32,7 +32,15 @@ constexpr const char* kTrailingBlanks = "    ";
 
 double BinPitch() { return HistWidth / static_cast<double>(BinCount); }
 
-int RoundHalfAway(double value) { return static_cast<int>(std::round(value)); }
+// std::round to an int, halves away from zero, without a call into the maths library: the bars'
+// edges and tops are rounded some hundred times a redraw. For a value an int holds, its whole
+// part and what is left are exact, so this is std::round's result.
+int RoundHalfAway(double value) {
+  const double magnitude = std::abs(value);
+  const int whole = static_cast<int>(magnitude);
+  const int rounded = magnitude - whole >= 0.5 ? whole + 1 : whole;
+  return value < 0.0 ? -rounded : rounded;
+}
 
 void DrawAxes(int origin_x, int end_x) {
   platform::SetColor(kAxisColor);

@@ -20,12 +20,18 @@ BinValues ExpectedBinCounts(double bins_per_speed, double mass, double kt, int m
   BinValues expected{};
   if (!(bins_per_speed > 0.0) || !(kt > 0.0) || !(mass > 0.0)) return expected;
   const double speed_per_bin = 1.0 / bins_per_speed;
-  // Each bar's upper edge is the next one's lower edge.
-  double below_low = SpeedsBelow(0.5 * speed_per_bin, mass, kt);
+  // The fraction faster than bar k's upper edge, (k + 1/2) bins, is exp(-c (k + 1/2)^2); each
+  // edge's is the one before times exp(-2c (k + 1)), whose factor is the one before times
+  // exp(-2c): three calls of exp for the sixteen edges, on every redraw of the curve.
+  const double c = mass * speed_per_bin * speed_per_bin / (2.0 * kt);
+  const double factor_step = std::exp(-2.0 * c);
+  double faster_low = std::exp(-0.25 * c);
+  double factor = factor_step;
   for (int k = 1; k <= BinCount; ++k) {
-    const double below_high = SpeedsBelow((k + 0.5) * speed_per_bin, mass, kt);
-    expected[k] = molecules * (below_high - below_low);
-    below_low = below_high;
+    const double faster_high = faster_low * factor;
+    expected[k] = molecules * (faster_low - faster_high);
+    faster_low = faster_high;
+    factor *= factor_step;
   }
   return expected;
 }

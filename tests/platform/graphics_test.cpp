@@ -377,8 +377,13 @@ std::vector<Point> OffsetsOntoEdges(int x1, int y1, int x2, int y2) {
 }
 
 TEST_F(GraphicsTest, ClippedLinesLightTheSamePixelsAsWholeOnes) {
-  for (const int thickness : {kNormWidth, kThickWidth}) {
-    SetLineStyle(4, 0xF3D5, thickness);  // a pattern, so its phase is checked too
+  // A pattern, so its phase is checked too, and solid, which walks the frame's memory directly.
+  for (const auto& [style, thickness] :
+       std::vector<std::pair<int, int>>{{4, kNormWidth},
+                                        {4, kThickWidth},
+                                        {kSolidLine, kNormWidth},
+                                        {kSolidLine, kThickWidth}}) {
+    SetLineStyle(style, 0xF3D5, thickness);
     // Both major axes, both slopes, steep and shallow.
     for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{{100, 100, 400, 217},
                                                                         {100, 217, 400, 100},

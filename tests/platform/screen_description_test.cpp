@@ -75,6 +75,30 @@ TEST_F(ScreenDescriptionTest, SameTextAgainIsOneItemAndDescriptionMovesOnOnlyWit
   EXPECT_EQ(description::DescriptionLines(), "text 50 100 bold\n");
 }
 
+// Words made later are made when read, from the maker the last drawing at their place gave.
+TEST_F(ScreenDescriptionTest, WordsMadeLaterAreMadeWhenReadFromTheLatestFigures) {
+  int made = 0;
+  const auto maker = [&made](std::string words) {
+    return [&made, words] {
+      ++made;
+      return words;
+    };
+  };
+  const description::RoleScope figure(Role::kFigure, /*quiet=*/true);
+  description::AddTextMadeLater(20, 300, maker("average 1.00"), 21, 290, 200, 302);
+  const uint64_t first = description::Generation();
+  description::AddTextMadeLater(20, 300, maker("average 1.50  "), 21, 290, 200, 302);
+  EXPECT_EQ(made, 0);
+  EXPECT_GT(description::Generation(), first);
+  EXPECT_EQ(description::DescriptionLines(), "figure 20 300 average 1.50\n");
+  EXPECT_EQ(made, 1);
+  // Drawn over like any text.
+  SetFillStyle(kSolidFill, 0);
+  Bar(0, 280, 300, 310);
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(made, 1);
+}
+
 // The titles' fingerprint moves with the titles alone: not with figures redrawn beside them.
 TEST_F(ScreenDescriptionTest, TheTitlesFingerprintFollowsTheTitlesOnly) {
   const uint64_t none = description::TitlesFingerprint();

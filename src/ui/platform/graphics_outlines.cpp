@@ -78,6 +78,18 @@ void WalkLine(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reverse
   }
   if (m == 0 && bits == 0xFFFF) {  // solid along an axis: every step, the minor coordinate fixed
     const int b = static_cast<int>(b0);
+    if constexpr (std::is_same_v<Plot, UntracedCopyPlot>) {
+      // A run along a row filled at once, down a column a pixel a row (the histograms' axes, the
+      // averaged bars' sides and tops).
+      if constexpr (kXMajor) {
+        uint8_t* const row = plot.pixels + int64_t{b} * kScreenWidth + a0;
+        std::fill(row + first, row + last + 1, plot.color);
+      } else {
+        uint8_t* pixel = plot.pixels + (a0 + first) * kScreenWidth + b;
+        for (int64_t i = first; i <= last; ++i, pixel += kScreenWidth) *pixel = plot.color;
+      }
+      return;
+    }
     for (int64_t i = first; i <= last; ++i) {
       if constexpr (kXMajor) {
         plot(static_cast<int>(a0 + i), b);
@@ -89,17 +101,43 @@ void WalkLine(int64_t a0, int64_t b0, int64_t n, int64_t m, int sb, bool reverse
   }
   const int64_t two_n = 2 * n;
   const int64_t two_m = 2 * m;
-  if (m > 0) {
+  // Both ends' minor coordinates on the screen (the usual case): no step is off it that way, and
+  // the divisions below are not needed.
+  if (m > 0 && (t_lo > 0 || t_hi < m)) {
     first = std::max(first, CeilDiv(two_n * t_lo - n, two_m));          // first i with t(i) >= t_lo
     last = std::min(last, CeilDiv(two_n * (t_hi + 1) - n, two_m) - 1);  // last i with t(i) <= t_hi
     if (first > last) return;
   }
 
   const int64_t num = two_m * first + n;
+  // t and its remainder at the first step: 0 and n from the line's own start.
+  const int64_t t_first = first == 0 ? 0 : num / two_n;
+  const int64_t rem_first = first == 0 ? n : num % two_n;
+  if constexpr (std::is_same_v<Plot, UntracedCopyPlot>) {
+    if (bits == 0xFFFF) {
+      // The same walk through the frame's memory: a step along the major axis, and one along the
+      // minor axis whenever t moves on (the theory curve's steep lines).
+      constexpr int64_t kMajorStep = kXMajor ? 1 : kScreenWidth;
+      const int64_t minor_step = kXMajor ? sb * kScreenWidth : sb;
+      int64_t rem = rem_first;
+      const int64_t b = b0 + sb * t_first;
+      const int64_t a = a0 + first;
+      uint8_t* pixel = plot.pixels + (kXMajor ? b * kScreenWidth + a : a * kScreenWidth + b);
+      for (int64_t i = first; i <= last; ++i, pixel += kMajorStep) {
+        *pixel = plot.color;
+        rem += two_m;
+        if (rem >= two_n) {
+          rem -= two_n;
+          pixel += minor_step;
+        }
+      }
+      return;
+    }
+  }
   // A solid line lights every step, so its walk skips the pattern.
   const auto walk = [&](auto solid) {
-    int64_t t = num / two_n;
-    int64_t rem = num % two_n;
+    int64_t t = t_first;
+    int64_t rem = rem_first;
     for (int64_t i = first; i <= last; ++i) {
       const int64_t k = reversed ? n - i : i;
       if (solid || ((bits >> (15 - (k & 15))) & 1)) {

@@ -233,8 +233,9 @@ Mark::Mark(std::string_view label) {
 }
 
 Mark::~Mark() {
+  if (!active_) return;  // not tracing: the gas's every molecule passes here
   auto& t = trace();
-  if (active_ && t.mark_depth > 0) --t.mark_depth;
+  if (t.mark_depth > 0) --t.mark_depth;
 }
 
 std::string Call::Describe() const {

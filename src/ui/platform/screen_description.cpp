@@ -35,6 +35,7 @@ struct Record {
   int64_t baseline = 0;
   int64_t left = 0, top = 0, right = 0, bottom = 0;  // the box, inclusive
   std::string chars;                                 // plain: the bytes drawn; otherwise UTF-8
+  std::function<std::string()> make;                 // composed: makes the words, for chars
 
   // Pen positions of the characters of a plain record, and the one after the last.
   std::vector<int64_t> Positions() const {
@@ -170,6 +171,11 @@ void Add(Record record) {
   State& s = recorder();
   for (Record& old : s.records) {
     if (!SameText(old, record)) continue;
+    if (record.make) {
+      // The same place's words, made from the new figures.
+      old.make = std::move(record.make);
+      ++s.generation;
+    }
     if (old.role != record.role || old.quiet != record.quiet) {
       old.role = record.role;
       old.quiet = record.quiet;
@@ -490,6 +496,24 @@ void AddText(int x, int baseline, std::string_view utf8, int left, int top, int 
   Add(std::move(record));
 }
 
+void AddTextMadeLater(int x, int baseline, std::function<std::string()> make, int left, int top,
+                      int right, int bottom) {
+  State& s = recorder();
+  if (!s.on || !make) return;
+  Record record;
+  record.kind = Record::Kind::kComposed;
+  record.role = s.role;
+  record.quiet = s.quiet;
+  record.x = x;
+  record.baseline = baseline;
+  record.left = left;
+  record.top = top;
+  record.right = right;
+  record.bottom = bottom;
+  record.make = std::move(make);
+  Add(std::move(record));
+}
+
 void AddMark(int left, int top, int right, int bottom, std::string_view utf8) {
   State& s = recorder();
   if (!s.on || utf8.empty()) return;
@@ -589,9 +613,10 @@ std::vector<Item> Describe() {
     } else {
       // A composed text may be padded with blanks to a fixed length (a figure redrawn with a few
       // more or fewer characters then holds the same memory); they are not read.
-      const size_t end = r.chars.find_last_not_of(' ');
-      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline),
-                  r.chars.substr(0, end == std::string::npos ? 0 : end + 1), r.quiet};
+      std::string text = r.make ? r.make() : r.chars;
+      text.erase(std::min(text.size(), text.find_last_not_of(' ') + 1));
+      item = Item{r.role, static_cast<int>(r.x), static_cast<int>(r.baseline), std::move(text),
+                  r.quiet};
     }
     if (item.text.empty()) continue;
     item.text += marked[i];

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,14 @@ class Unrecorded {
 // One text composed by its caller, already in UTF-8, in the current role: x and baseline say
 // where it reads from, left..right and top..bottom the box its ink lies in.
 void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right, int bottom);
+
+// The same for words that are made only when the description is read: a figure redrawn many
+// times a second, whose words may well be replaced before anyone reads them (a running
+// experiment's averages), hands over what they are made from (a copy of its figures, in `make`)
+// instead of making them at every redraw. Drawing such a text again at its place hands over the
+// new maker; `make` is called by Describe, on the thread that reads the description.
+void AddTextMadeLater(int x, int baseline, std::function<std::string()> make, int left, int top,
+                      int right, int bottom);
 
 // A symbol drawn with lines that stands in a text's blanks (the help box's arrows): it joins that
 // text at its place. x..x + width - 1 is the part of the line it takes, y a row of that line.
