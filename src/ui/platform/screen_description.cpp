@@ -479,9 +479,9 @@ RoleScope::~RoleScope() {
 Unrecorded::Unrecorded() { ++recorder().unrecorded; }
 Unrecorded::~Unrecorded() { --recorder().unrecorded; }
 
-void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right, int bottom) {
-  State& s = recorder();
-  if (!s.on || utf8.find_first_not_of(' ') == std::string_view::npos) return;
+// A composed text in the current role, its words still to be given.
+static Record ComposedRecord(int x, int baseline, int left, int top, int right, int bottom) {
+  const State& s = recorder();
   Record record;
   record.kind = Record::Kind::kComposed;
   record.role = s.role;
@@ -492,24 +492,20 @@ void AddText(int x, int baseline, std::string_view utf8, int left, int top, int 
   record.top = top;
   record.right = right;
   record.bottom = bottom;
+  return record;
+}
+
+void AddText(int x, int baseline, std::string_view utf8, int left, int top, int right, int bottom) {
+  if (!recorder().on || utf8.find_first_not_of(' ') == std::string_view::npos) return;
+  Record record = ComposedRecord(x, baseline, left, top, right, bottom);
   record.chars = std::string(utf8);
   Add(std::move(record));
 }
 
 void AddTextMadeLater(int x, int baseline, std::function<std::string()> make, int left, int top,
                       int right, int bottom) {
-  State& s = recorder();
-  if (!s.on || !make) return;
-  Record record;
-  record.kind = Record::Kind::kComposed;
-  record.role = s.role;
-  record.quiet = s.quiet;
-  record.x = x;
-  record.baseline = baseline;
-  record.left = left;
-  record.top = top;
-  record.right = right;
-  record.bottom = bottom;
+  if (!recorder().on || !make) return;
+  Record record = ComposedRecord(x, baseline, left, top, right, bottom);
   record.make = std::move(make);
   Add(std::move(record));
 }
