@@ -3,43 +3,24 @@
 // expected counts with the theory curve on), the explorer's plotted curves, and the file before
 // any activity has data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/script_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 
-class DataRun : public ::testing::Test {
+class DataRun : public script_process::ScriptProcessTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("thermo-data-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   int Run(const std::string& options, const std::string& script) {
-    std::ofstream(dir_ / "script.txt") << script;
-    const std::string command = "cd '" + dir_.string() + "' && '" + THERMO_SCRIPT_BINARY + "' " +
-                                options + " script.txt >/dev/null 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return RunWithOptions(options, script).exit_code;
   }
   Rows ReadCsv(const std::string& name) const {
     Rows rows;
@@ -52,8 +33,6 @@ class DataRun : public ::testing::Test {
     }
     return rows;
   }
-
-  fs::path dir_;
 };
 
 constexpr int kBins = 15;

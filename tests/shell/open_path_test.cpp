@@ -4,17 +4,15 @@
 #include "shell/open_path.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "maxwell/experiment.h"
 #include "support/screen_fixture.h"
+#include "support/script_process.h"
 #include "ui/platform/screen_description.h"
 
 namespace {
@@ -91,33 +89,14 @@ TEST(OpenPath, EscClimbsTheMenusFromALinkedScreen) {
   EXPECT_FALSE(shell::Opening());
 }
 
-class OpenRun : public ::testing::Test {
+class OpenRun : public script_process::ScriptProcessTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("thermo-open-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs thermo-script with the options on a script; the exit code, standard error in *err.
   int Run(const std::string& options, const std::string& script, std::string* err) {
-    std::ofstream(dir_ / "script.txt") << script;
-    const std::string command = "cd '" + dir_.string() + "' && '" + THERMO_SCRIPT_BINARY + "' " +
-                                options + " script.txt >/dev/null 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    *err = Read("stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const script_process::RunResult result = RunWithOptions(options, script);
+    *err = result.err;
+    return result.exit_code;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir_ / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  fs::path dir_;
 };
 
 TEST_F(OpenRun, OpenStartsAtAMenuANoticeAndEachActivity) {

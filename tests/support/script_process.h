@@ -109,6 +109,17 @@ class ScriptProcessTest : public ::testing::Test {
     return names;
   }
 
+  // Writes the script to script.txt and runs it with the options given as blank-separated
+  // words; standard error is also kept in stderr.txt, for the test's messages.
+  RunResult RunWithOptions(const std::string& options, const std::string& script) {
+    std::vector<std::string> words;
+    std::istringstream in(options);
+    for (std::string word; in >> word;) words.push_back(word);
+    RunResult result = Run(script, words);
+    Write("stderr.txt", result.err);
+    return result;
+  }
+
   // Writes the script to script.txt and runs it.
   RunResult Run(const std::string& script, const std::vector<std::string>& options = {},
                 RunLimits limits = {}) {
